@@ -1,0 +1,123 @@
+// Equality, display names and the room index of the game's value types.
+#include "engine/types.h"
+
+#include <array>
+
+namespace quellstrom::engine {
+namespace {
+
+// One table per enumeration, in declaration order.
+constexpr std::array<std::string_view, 4> kDirectionNames = {"North", "East", "West", "South"};
+constexpr std::array<std::string_view, 4> kItemNames = {"Box", "Hat", "Baby", "Whistle"};
+constexpr std::array<std::string_view, 2> kPortalNames = {"Blue", "Orange"};
+
+template <class E>
+Text showlistof(const std::vector<E>& values, std::string_view following) {
+  Text out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    out += show(values[i]);
+  }
+  out += ']';
+  out += following;
+  return out;
+}
+
+Text concat(std::string_view a, std::string_view b) {
+  Text out;
+  out.reserve(a.size() + b.size());
+  out += a;
+  out += b;
+  return out;
+}
+
+// FNV-1a: the index only needs a cheap, well-spread hash of the name's bytes.
+std::uint64_t hashname(std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::string_view show(Direction d) { return kDirectionNames[static_cast<std::size_t>(d)]; }
+std::string_view show(Item i) { return kItemNames[static_cast<std::size_t>(i)]; }
+std::string_view show(Portal p) { return kPortalNames[static_cast<std::size_t>(p)]; }
+
+Text showsPrec(int, Direction d, std::string_view following) { return concat(show(d), following); }
+Text showsPrec(int, Item i, std::string_view following) { return concat(show(i), following); }
+Text showsPrec(int, Portal p, std::string_view following) { return concat(show(p), following); }
+
+Text showList(const std::vector<Direction>& values, std::string_view following) {
+  return showlistof(values, following);
+}
+Text showList(const std::vector<Item>& values, std::string_view following) {
+  return showlistof(values, following);
+}
+Text showList(const std::vector<Portal>& values, std::string_view following) {
+  return showlistof(values, following);
+}
+
+Room::Room(Text name, Text desc, Exits exits)
+    : node_(std::make_shared<const Body>(
+          Body{std::move(name), std::move(desc), std::move(exits), nullptr})) {}
+
+Room Room::failed(std::string message) {
+  return Room(std::make_shared<const Body>(
+      Body{Text(), Text(), Exits(), std::make_shared<const std::string>(std::move(message))}));
+}
+
+void Room::force() const {
+  if (node_->fault) throw Fault(*node_->fault);
+}
+
+const Room::Body& Room::body() const {
+  force();
+  return *node_;
+}
+
+bool operator==(const Room& a, const Room& b) {
+  a.force();
+  b.force();
+  if (a.node_ == b.node_) return true;
+  const Room::Body& x = *a.node_;
+  const Room::Body& y = *b.node_;
+  return x.name == y.name && x.desc == y.desc && x.exits == y.exits;
+}
+
+Roomlist::Roomlist() : body_(std::make_shared<const Body>()) {}
+
+Roomlist::Roomlist(std::vector<Room> rooms) {
+  auto body = std::make_shared<Body>();
+  body->rooms = std::move(rooms);
+  std::size_t capacity = 8;
+  while (capacity < 2 * body->rooms.size()) capacity *= 2;
+  body->slots.assign(capacity, 0);
+  const std::size_t mask = capacity - 1;
+  for (std::size_t i = 0; i < body->rooms.size(); ++i) {
+    const Text& name = body->rooms[i].name();
+    std::size_t slot = hashname(name) & mask;
+    // The first room of a name keeps the slot: lookups take the first match in list order.
+    while (body->slots[slot] != 0 && body->rooms[body->slots[slot] - 1].name() != name) {
+      slot = (slot + 1) & mask;
+    }
+    if (body->slots[slot] == 0) body->slots[slot] = static_cast<std::uint32_t>(i + 1);
+  }
+  body_ = std::move(body);
+}
+
+const Room* Roomlist::find(std::string_view name) const {
+  const std::vector<std::uint32_t>& slots = body_->slots;
+  if (slots.empty()) return nullptr;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t slot = hashname(name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+    const Room& room = body_->rooms[slots[slot] - 1];
+    if (room.name() == name) return &room;
+  }
+  return nullptr;
+}
+
+}  // namespace quellstrom::engine
