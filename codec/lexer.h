@@ -1,0 +1,75 @@
+// The save-text lexer: tokens read one at a time straight from the UTF-8 bytes.
+//
+// No token array is built: the reader asks for the token it expects next, and the lexer
+// skips white space and consumes that token only when it is the one expected. Each test
+// looks at a token once, so a whole text is lexed in time linear in its length.
+#ifndef QUELLSTROM_CODEC_LEXER_H_
+#define QUELLSTROM_CODEC_LEXER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/types.h"
+
+namespace quellstrom::codec {
+
+class Lexer {
+ public:
+  // Lexes `text`, which must outlive the lexer, from its first byte.
+  explicit Lexer(std::string_view text) : text_(text) {}
+
+  // The byte offset of the first unread byte.
+  std::size_t pos() const { return pos_; }
+
+  // True when only white space is left; skips it.
+  bool atend();
+  // The first byte of the next token after white space (skipped), or -1 at the end.
+  int peek();
+
+  // Each test below skips white space, then consumes the next token only when it is the
+  // expected one and returns whether it was.
+
+  // The punctuation token `c`, one of "()[]{},;`".
+  bool punct(char c);
+  // Consumes every punctuation token `c` that follows, white space between them skipped;
+  // returns how many there were.
+  std::size_t punctrun(char c);
+  // The reserved operator "=": a "=" not followed by another operator character.
+  bool equals();
+  // The operator token "-": a "-" not followed by another operator character.
+  bool minus();
+  // The identifier token that follows, consumed; empty when the next token is of another
+  // kind. Letters are the ASCII ones: a character above U+007F never starts or continues an
+  // identifier, which changes no outcome, since every name the reader expects is ASCII.
+  std::string_view identifier();
+  // A number token without fraction or exponent: its value cut to the lowest 64 bits.
+  // False, for any other token and for a number with a fraction or an exponent.
+  bool number(std::uint64_t& value);
+  // A text literal: its characters appended to `out` as UTF-8. False when the next token
+  // is not a complete text literal (no closing quote, a bad escape, an escape above
+  // U+10FFFF, bytes that are not UTF-8).
+  bool textliteral(engine::Text& out);
+  // A character literal: its character in `out`.
+  bool charliteral(char32_t& out);
+
+ private:
+  void skipspace();
+  // The length of the white-space character at byte `at`, or 0 when there is none.
+  std::size_t spaceat(std::size_t at) const;
+  bool operatorat(std::size_t at) const;
+  // One escape after its backslash (already consumed), for a text literal when
+  // `intext` ("\&" and gaps allowed; `none` is set for them) or a character literal.
+  bool escape(char32_t& out, bool intext, bool& none);
+  bool numericescape(unsigned base, char32_t& out);
+  // The end of the run of ASCII characters other than '"' and '\\' that starts at `at`.
+  std::size_t plainrun(std::size_t at) const;
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  engine::Text scratch_;  // a literal with escapes is decoded here first
+};  // class Lexer
+
+}  // namespace quellstrom::codec
+
+#endif  // QUELLSTROM_CODEC_LEXER_H_

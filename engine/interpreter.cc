@@ -1,0 +1,160 @@
+// The command table and its matching.
+//
+// The table is tried in order and the first row whose pattern covers the whole word list
+// decides. Rows that rewrite a short form build the full command's text and interpret it
+// again; the rewritten words always match a row that does not rewrite, so the recursion
+// is one level deep at most.
+#include "engine/interpreter.h"
+
+#include <array>
+#include <cstddef>
+
+#include "engine/io.h"
+#include "engine/items.h"
+#include "engine/lowercase.h"
+#include "engine/movement.h"
+#include "engine/npc.h"
+#include "engine/portals.h"
+#include "engine/saveload.h"
+#include "engine/utf8.h"
+#include "engine/world.h"
+
+namespace quellstrom::engine {
+namespace {
+
+using Words = std::vector<Text>;
+using Next = std::optional<Gamestate>;
+using Action = Next (*)(Io& io, const Gamestate& state, const Words& words);
+
+// Matches any one word: no word is empty.
+constexpr std::string_view kAny;
+
+struct Row {
+  std::array<std::string_view, 3> pattern;
+  std::size_t count;  // the number of words the pattern covers
+  // For a short form: the full command's text, to be followed by the word that kAny
+  // matched, if any. Empty for a command.
+  std::string_view rewrite;
+  Action action;  // null for a short form
+};
+
+Next doload(Io& io, const Gamestate& s, const Words&) { return load(io, s); }
+Next domakeblue(Io& io, const Gamestate& s, const Words&) {
+  return makeportal(io, Portal::Blue, s);
+}
+Next domakeorange(Io& io, const Gamestate& s, const Words&) {
+  return makeportal(io, Portal::Orange, s);
+}
+Next doportal(Io& io, const Gamestate& s, const Words&) { return useportal(io, s); }
+Next dosave(Io& io, const Gamestate& s, const Words&) {
+  save(io, s);
+  return s;
+}
+Next doget(Io& io, const Gamestate& s, const Words& w) {
+  return getdrop(io, true, s, parseitem(w[1]));
+}
+Next dodrop(Io& io, const Gamestate& s, const Words& w) {
+  return getdrop(io, false, s, parseitem(w[1]));
+}
+Next dolook(Io& io, const Gamestate& s, const Words&) { return look(io, s); }
+Next doquit(Io& io, const Gamestate&, const Words&) {
+  quittext(io.console);
+  return std::nullopt;
+}
+Next doinventory(Io& io, const Gamestate& s, const Words&) {
+  printinventory(io.console, s);
+  return s;
+}
+Next dogo(Io& io, const Gamestate& s, const Words& w) { return go(io, w[1], s); }
+Next dohelp(Io& io, const Gamestate& s, const Words&) {
+  printhelp(io.console);
+  return s;
+}
+Next dowarp(Io& io, const Gamestate& s, const Words&) { return warp(io, s); }
+
+constexpr Row kRows[] = {
+    {{"load"}, 1, {}, doload},
+    {{"make", "blue", "portal"}, 3, {}, domakeblue},
+    {{"make", "orange", "portal"}, 3, {}, domakeorange},
+    {{"portal"}, 1, {}, doportal},
+    {{"save"}, 1, {}, dosave},
+    {{"g", kAny}, 2, "get ", nullptr},
+    {{"get", kAny}, 2, {}, doget},
+    {{"d", kAny}, 2, "drop ", nullptr},
+    {{"drop", kAny}, 2, {}, dodrop},
+    {{"l"}, 1, "look", nullptr},
+    {{"look"}, 1, {}, dolook},
+    {{"q"}, 1, "quit", nullptr},
+    {{"quit"}, 1, {}, doquit},
+    {{"i"}, 1, "inventory", nullptr},
+    {{"inv"}, 1, "inventory", nullptr},
+    {{"inventory"}, 1, {}, doinventory},
+    {{"h"}, 1, "help", nullptr},
+    {{"?"}, 1, "help", nullptr},
+    {{"go", kAny}, 2, {}, dogo},
+    {{"help"}, 1, {}, dohelp},
+    {{"warp"}, 1, {}, dowarp},
+    {{kAny}, 1, "go ", nullptr},  // any other single word is tried as a direction
+};
+
+bool matches(const Row& row, const Words& words) {
+  if (words.size() != row.count) return false;
+  for (std::size_t i = 0; i < row.count; ++i) {
+    if (row.pattern[i] != kAny && row.pattern[i] != words[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool iswhite(char32_t code) {
+  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0xA0 || code == 0x1680 ||
+         code == 0x180E || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F ||
+         code == 0x3000;
+}
+
+std::vector<Text> words(std::string_view line) {
+  std::vector<Text> out;
+  std::size_t start = 0;
+  std::size_t at = 0;
+  const auto cut = [&] {
+    if (at > start) out.push_back(lowercase(line.substr(start, at - start)));
+  };
+  while (at < line.size()) {
+    const Decoded d = decodefirst(line.substr(at));
+    if (iswhite(d.code)) {
+      cut();
+      start = at + d.size;
+    }
+    at += d.size;
+  }
+  cut();
+  return out;
+}
+
+std::optional<Gamestate> runcommand(Io& io, const Gamestate& state, std::string_view line) {
+  const Words list = words(line);
+  if (list.empty()) return state;
+  for (const Row& row : kRows) {
+    if (!matches(row, list)) continue;
+    if (row.action != nullptr) return row.action(io, state, list);
+    Text full(row.rewrite);
+    for (std::size_t i = 0; i < row.count; ++i) {
+      if (row.pattern[i] == kAny) full += list[i];
+    }
+    return runcommand(io, state, full);
+  }
+  // Two or more words that name no command: ignored.
+  return state;
+}
+
+void printhelp(Console& console) {
+  Text out;
+  for (std::string_view line : helptext()) {
+    out += line;
+    out += '\n';
+  }
+  console.put(out);
+}
+
+}  // namespace quellstrom::engine

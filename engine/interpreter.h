@@ -1,0 +1,33 @@
+// The command interpreter: a line cut into words and matched against the command table.
+#ifndef QUELLSTROM_ENGINE_INTERPRETER_H_
+#define QUELLSTROM_ENGINE_INTERPRETER_H_
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace quellstrom::engine {
+
+class Console;
+struct Io;
+
+// True for the 23 characters that separate words.
+bool iswhite(char32_t code);
+
+// The words of `line`, each lower-cased: the maximal runs of characters that are not
+// white space, in line order. None for a line of white space only.
+std::vector<Text> words(std::string_view line);
+
+// Carries out the command that `line` names on `state` and returns the state the game
+// goes on with, or nothing when the game ends (quit). A short form is rewritten into its
+// full command and interpreted again within the same call, at most once.
+std::optional<Gamestate> runcommand(Io& io, const Gamestate& state, std::string_view line);
+
+// Prints the 13 lines of the help text, each with its line feed, as one piece.
+void printhelp(Console& console);
+
+}  // namespace quellstrom::engine
+
+#endif  // QUELLSTROM_ENGINE_INTERPRETER_H_

@@ -1,0 +1,221 @@
+// Strict conversion between internal text and the locale's character set.
+#include "engine/platform/encoding.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/platform/syserror.h"
+
+namespace quellstrom::engine {
+namespace {
+
+constexpr std::string_view kInternal = "UTF-8";
+constexpr std::size_t kIconvChunk = 4096;
+
+bool sameletters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool isutf8name(std::string_view name) {
+  return sameletters(name, "UTF-8") || sameletters(name, "UTF8");
+}
+
+bool isasciiname(std::string_view name) {
+  return sameletters(name, "ANSI_X3.4-1968") || sameletters(name, "ASCII") ||
+         sameletters(name, "US-ASCII");
+}
+
+// Bytes of the internal sequence that starts with `lead`; internal text is well formed.
+std::size_t sequencelength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+// Runs `cd` over `in`, appending to `out`; returns the input bytes it converted. Stops at
+// the first sequence it cannot convert, and at a sequence cut short at the end.
+std::size_t runiconv(iconv_t cd, std::string_view in, std::string& out, bool& complete) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* inptr = const_cast<char*>(in.data());
+  std::size_t inleft = in.size();
+  complete = false;
+  for (;;) {
+    std::size_t start = out.size();
+    out.resize(start + kIconvChunk + inleft);
+    char* outptr = out.data() + start;
+    std::size_t outleft = out.size() - start;
+    std::size_t r = iconv(cd, inleft > 0 ? &inptr : nullptr, &inleft, &outptr, &outleft);
+    int err = errno;
+    out.resize(out.size() - outleft);
+    if (r != static_cast<std::size_t>(-1)) {
+      if (inleft == 0) {
+        // The input is done; this last call (with no input) ends any shift state.
+        std::size_t flushstart = out.size();
+        out.resize(flushstart + kIconvChunk);
+        char* flushptr = out.data() + flushstart;
+        std::size_t flushleft = kIconvChunk;
+        std::size_t f = iconv(cd, nullptr, nullptr, &flushptr, &flushleft);
+        out.resize(out.size() - flushleft);
+        complete = f != static_cast<std::size_t>(-1);
+        return in.size();
+      }
+      continue;
+    }
+    if (err != E2BIG) return in.size() - inleft;
+  }
+}
+
+}  // namespace
+
+struct Charset::Converters {
+  iconv_t in = reinterpret_cast<iconv_t>(-1);   // this set to internal
+  iconv_t out = reinterpret_cast<iconv_t>(-1);  // internal to this set
+  ~Converters() {
+    if (in != reinterpret_cast<iconv_t>(-1)) iconv_close(in);
+    if (out != reinterpret_cast<iconv_t>(-1)) iconv_close(out);
+  }
+};
+
+Charset::Charset(std::string_view name) : name_(name) {
+  if (isutf8name(name)) {
+    kind_ = Kind::kUtf8;
+  } else if (isasciiname(name)) {
+    kind_ = Kind::kAscii;
+  } else {
+    kind_ = Kind::kIconv;
+    converters_ = std::make_shared<Converters>();
+    converters_->in = iconv_open(std::string(kInternal).c_str(), name_.c_str());
+    if (converters_->in == reinterpret_cast<iconv_t>(-1)) {
+      throw Fault(syserror(name_, "iconv_open", errno));
+    }
+    converters_->out = iconv_open(name_.c_str(), std::string(kInternal).c_str());
+    if (converters_->out == reinterpret_cast<iconv_t>(-1)) {
+      throw Fault(syserror(name_, "iconv_open", errno));
+    }
+  }
+}
+
+Charset Charset::current() { return Charset(nl_langinfo(CODESET)); }
+
+std::optional<Text> Charset::decode(std::string bytes) const {
+  switch (kind_) {
+    case Kind::kUtf8:
+      if (!validutf8(bytes)) return std::nullopt;
+      return std::optional<Text>(std::move(bytes));
+    case Kind::kAscii:
+      for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+      }
+      return std::optional<Text>(std::move(bytes));
+    case Kind::kIconv: {
+      Text out;
+      bool complete = false;
+      runiconv(converters_->in, bytes, out, complete);
+      if (!complete) return std::nullopt;
+      return out;
+    }
+  }
+  return std::nullopt;
+}
+
+Charset::Encoded Charset::encode(std::string_view text) const {
+  switch (kind_) {
+    case Kind::kUtf8: {
+      // Only a surrogate, lead byte 0xED with a second byte of 0xA0 or more, cannot go out.
+      std::size_t at = 0;
+      for (;;) {
+        const void* hit = std::memchr(text.data() + at, 0xED, text.size() - at);
+        if (hit == nullptr) return {std::string(text), text.size()};
+        at = static_cast<const char*>(hit) - text.data();
+        if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0xA0) {
+          return {std::string(text.substr(0, at)), at};
+        }
+        ++at;
+      }
+    }
+    case Kind::kAscii: {
+      std::size_t at = 0;
+      while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+      return {std::string(text.substr(0, at)), at};
+    }
+    case Kind::kIconv: {
+      Encoded result{std::string(), 0};
+      bool complete = false;
+      result.used = runiconv(converters_->out, text, result.bytes, complete);
+      return result;
+    }
+  }
+  return {std::string(), 0};
+}
+
+std::string Charset::encodelossy(std::string_view text) const {
+  std::string out;
+  while (!text.empty()) {
+    Encoded part = encode(text);
+    out += part.bytes;
+    if (part.used == text.size()) break;
+    out += '?';
+    std::size_t skip = sequencelength(static_cast<unsigned char>(text[part.used]));
+    text.remove_prefix(std::min(text.size(), part.used + skip));
+  }
+  return out;
+}
+
+bool validutf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* end = p + bytes.size();
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    // The second byte's range depends on the lead; it rules out overlongs, surrogates
+    // and code points above U+10FFFF. Later bytes are plain continuation bytes.
+    std::size_t length;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < length) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (std::size_t i = 2; i < length; ++i) {
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
+}  // namespace quellstrom::engine

@@ -1,0 +1,123 @@
+// Tests of the strict character-set conversions.
+#include "engine/platform/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/testing.h"
+
+namespace quellstrom::engine {
+namespace {
+
+using testing::faultof;
+
+// --- UTF-8 validation ---
+
+TEST(ValidUtf8, AcceptsEveryFormAtItsBounds) {
+  const char* const kCases[] = {
+      "",
+      "plain ascii, longer than one eight-byte step",
+      "\x7f",
+      "\xc2\x80",          // U+0080
+      "\xdf\xbf",          // U+07FF
+      "\xe0\xa0\x80",      // U+0800
+      "\xed\x9f\xbf",      // U+D7FF, just below the surrogates
+      "\xee\x80\x80",      // U+E000, just above them
+      "\xef\xbf\xbf",      // U+FFFF
+      "\xf0\x90\x80\x80",  // U+10000
+      "\xf4\x8f\xbf\xbf",  // U+10FFFF
+      "12345678\xc3\xa9"
+      "abcdefgh\xe2\x82\xac",  // multi-byte after ASCII runs
+  };
+  for (const char* bytes : kCases) EXPECT_TRUE(validutf8(bytes)) << bytes;
+}
+
+TEST(ValidUtf8, RefusesMalformedSequences) {
+  const std::string kCases[] = {
+      "\x80",              // a lone continuation byte
+      "\xc0\x80",          // overlong U+0000
+      "\xc1\xbf",          // overlong U+007F
+      "\xe0\x9f\xbf",      // overlong U+07FF
+      "\xf0\x8f\xbf\xbf",  // overlong U+FFFF
+      "\xed\xa0\x80",      // U+D800
+      "\xed\xbf\xbf",      // U+DFFF
+      "\xf4\x90\x80\x80",  // U+110000
+      "\xf5\x80\x80\x80",  // no lead byte past 0xF4
+      "\xff",
+      "\xe2\x82",                  // cut short at the end
+      "abcdefgh\xe2",              // cut short after an ASCII run
+      "\xe2\x82\x41",              // a third byte that is no continuation
+      "\xf0\x90\x80",              // four-byte form cut short
+      std::string("ok\0\xc3", 4),  // NUL is fine, the cut-short pair is not
+  };
+  for (const std::string& bytes : kCases) EXPECT_FALSE(validutf8(bytes)) << bytes;
+}
+
+// --- The three kinds of set ---
+
+struct EncodeCase {
+  const char* charset;
+  std::string text;   // internal
+  std::string bytes;  // what encode gives
+  std::size_t used;   // of text
+  std::string lossy;  // what encodelossy gives
+};
+
+TEST(Charset, EncodesUpToTheFirstCharacterItCannot) {
+  const std::string kSurrogate = "\xed\xa0\x80";  // U+D800 as internal text holds it
+  const EncodeCase kCases[] = {
+      {"UTF-8", "caf\xc3\xa9 \xf0\x9f\x99\x82", "caf\xc3\xa9 \xf0\x9f\x99\x82", 10,
+       "caf\xc3\xa9 \xf0\x9f\x99\x82"},
+      {"UTF-8", "ab" + kSurrogate + "cd", "ab", 2, "ab?cd"},
+      {"UTF-8", "\xed\x9f\xbf" + kSurrogate, "\xed\x9f\xbf", 3, "\xed\x9f\xbf?"},
+      {"ANSI_X3.4-1968", "caf\xc3\xa9!", "caf", 3, "caf?!"},
+      {"ANSI_X3.4-1968", "\xf0\x9f\x99\x82\xc3\xa9", "", 0, "??"},
+      {"ISO-8859-1", "caf\xc3\xa9", "caf\xe9", 5, "caf\xe9"},
+      {"ISO-8859-1",
+       "a\xe2\x82\xac"
+       "b",
+       "a", 1, "a?b"},
+      {"ISO-8859-1", "x" + kSurrogate, "x", 1, "x?"},
+  };
+  for (const EncodeCase& c : kCases) {
+    Charset charset(c.charset);
+    Charset::Encoded encoded = charset.encode(c.text);
+    EXPECT_EQ(encoded.bytes, c.bytes) << c.charset << " " << c.text;
+    EXPECT_EQ(encoded.used, c.used) << c.charset << " " << c.text;
+    EXPECT_EQ(charset.encodelossy(c.text), c.lossy) << c.charset << " " << c.text;
+  }
+}
+
+struct DecodeCase {
+  const char* charset;
+  std::string bytes;
+  std::optional<std::string> text;
+};
+
+TEST(Charset, DecodesStrictly) {
+  const DecodeCase kCases[] = {
+      {"UTF-8", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"UTF-8", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"UTF-8", "\xed\xa0\x80", std::nullopt},  // encoded surrogates are not UTF-8
+      {"utf8", "\xc0\xaf", std::nullopt},
+      {"ANSI_X3.4-1968", "plain\r", "plain\r"},
+      {"ANSI_X3.4-1968", "caf\xc3\xa9", std::nullopt},
+      {"ISO-8859-1", "caf\xe9", "caf\xc3\xa9"},
+      {"ISO-8859-1", "\xff", "\xc3\xbf"},
+      {"EUC-JP", "\xa4\xa2", "\xe3\x81\x82"},  // HIRAGANA A
+      {"EUC-JP", "\xa4", std::nullopt},        // cut short
+      {"EUC-JP", "\xa4\x41", std::nullopt},    // no such pair
+  };
+  for (const DecodeCase& c : kCases) {
+    EXPECT_EQ(Charset(c.charset).decode(c.bytes), c.text) << c.charset << " " << c.bytes;
+  }
+}
+
+TEST(Charset, RefusesASetIconvDoesNotKnow) {
+  EXPECT_EQ(faultof([] { Charset("NO-SUCH-SET"); }),
+            "NO-SUCH-SET: iconv_open: invalid argument (Invalid argument)");
+}
+
+}  // namespace
+}  // namespace quellstrom::engine

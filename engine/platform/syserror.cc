@@ -1,0 +1,57 @@
+// The wording of every failed system call.
+#include "engine/platform/syserror.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace quellstrom::engine {
+
+std::string_view errorkind(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EDQUOT:
+    case EFBIG:
+      return "permission denied";
+    case ENOENT:
+    case ENXIO:
+      return "does not exist";
+    case EISDIR:
+    case ENOTDIR:
+      return "inappropriate type";
+    case ENOSPC:
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+      return "resource exhausted";
+    case EBUSY:
+    case ETXTBSY:
+      return "resource busy";
+    case EEXIST:
+      return "already exists";
+    case EINVAL:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EILSEQ:
+      return "invalid argument";
+    case EIO:
+      return "hardware fault";
+    default:
+      return "failed";
+  }
+}
+
+std::string syserror(std::string_view file, std::string_view operation, int err) {
+  std::string message(file);
+  message += ": ";
+  message += operation;
+  message += ": ";
+  message += errorkind(err);
+  message += " (";
+  message += std::strerror(err);
+  message += ')';
+  return message;
+}
+
+}  // namespace quellstrom::engine

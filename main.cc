@@ -1,0 +1,51 @@
+// The program entry: the locale, the console, the random source and the save slot, then
+// the game; a fault that ends it becomes one line on standard error and status 1.
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/game.h"
+#include "engine/io.h"
+#include "engine/platform/console.h"
+#include "engine/platform/encoding.h"
+#include "engine/platform/random.h"
+#include "engine/platform/savefile.h"
+#include "engine/types.h"
+
+namespace {
+
+std::string_view programname(const char* argv0) {
+  std::string_view path = argv0 != nullptr ? argv0 : "";
+  std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  namespace engine = quellstrom::engine;
+  // Ctrl-C ends the game by the signal itself, with nothing printed.
+  std::signal(SIGINT, SIG_DFL);
+  std::setlocale(LC_ALL, "");
+  std::optional<engine::Charset> charset;
+  try {
+    charset.emplace(engine::Charset::current());
+    engine::Fdconsole console(STDIN_FILENO, STDOUT_FILENO, *charset);
+    engine::Savefile store(*charset);
+    engine::Io io{console, engine::processrandom(), store};
+    engine::play(io);
+  } catch (const engine::Fault& fault) {
+    // argv[0] is already in the locale's bytes; the message is internal text.
+    std::string line(programname(argv[0]));
+    line += ": ";
+    line += charset ? charset->encodelossy(fault.message()) : fault.message();
+    line += '\n';
+    engine::writeall(STDERR_FILENO, line);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,651 @@
+// End-to-end tests: the built program run in a fresh directory on scripted input, its
+// standard output, standard error, exit status and files compared byte for byte with the
+// transcripts in transcripts/*.txt.
+//
+// A transcript file holds cases, each opened by a line "=== name". A case is one run or
+// several in the same directory, each later one opened by "--- run". Sections open with a
+// line "--- keyword arguments"; those with a body take the lines up to the next header.
+//
+//   --- locale NAME            LC_ALL for the run (default C.UTF-8)
+//   --- argv0 TEXT             the program's argv[0] (default quellstrom)
+//   --- user nobody            run as uid/gid 65534 when the harness runs as root
+//   --- fsize BYTES            RLIMIT_FSIZE for the run, SIGXFSZ ignored
+//   --- mkdir NAME | --- symlink NAME TARGET | --- chmod OCTAL NAME   before the run
+//   --- file NAME              body: the file's bytes, placed before the run
+//   --- input                  body: standard input
+//   --- stdout                 body; a first line "@startup" stands for the start-up text
+//   --- stderr                 body; further "--- stderr" sections are alternatives
+//   --- status N               the exit status (default 0)
+//   --- expect NAME            body: the file's bytes after the run
+//   --- islink NAME TARGET     after the run NAME is still a symbolic link to TARGET
+//   --- entries NAME...        after the run the directory holds exactly these paths
+//
+// In a body every line ends with a line feed, except a line ending in a lone "\", which
+// ends there. Escapes: "\\" backslash, "\r", "\t", "\0", "\xHH" one byte, "\u{H...}" a
+// code point as UTF-8 (a surrogate as its three bytes).
+//
+// Start-up is random. "@startup" matches the banner (checked by its shape), the welcome
+// text and any one starting description, from the world in startup.txt.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProgram = QUELLSTROM_PROGRAM;
+constexpr const char* kTranscripts = QUELLSTROM_TRANSCRIPTS;
+constexpr int kNobody = 65534;
+constexpr int kTimeoutSeconds = 120;
+constexpr const char* kPrompt = "* command or (?) * : ";
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// Digits in `base` (up to 16), read without the C library so no locale comes into it.
+unsigned long number(std::string_view digits, unsigned base) {
+  unsigned long value = 0;
+  for (char c : digits) {
+    unsigned d = c >= '0' && c <= '9'   ? c - '0'
+                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                        : 99;
+    if (d >= base) ADD_FAILURE() << "not a number in base " << base << ": " << digits;
+    value = value * base + d;
+  }
+  return value;
+}
+
+void appendutf8(std::string& out, unsigned long cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// One body line with its escapes undone; `open` is set when it ends in a lone "\".
+std::string unescape(const std::string& line, bool& open) {
+  std::string out;
+  open = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\') {
+      out += line[i];
+      continue;
+    }
+    if (i + 1 == line.size()) {
+      open = true;
+      break;
+    }
+    char c = line[++i];
+    switch (c) {
+      case '\\':
+        out += '\\';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '0':
+        out += '\0';
+        break;
+      case 'x':
+        out += static_cast<char>(number(std::string_view(line).substr(i + 1, 2), 16));
+        i += 2;
+        break;
+      case 'u': {
+        std::size_t close = line.find('}', i);
+        appendutf8(out, number(std::string_view(line).substr(i + 2, close - i - 2), 16));
+        i = close;
+        break;
+      }
+      default:
+        ADD_FAILURE() << "unknown escape \\" << c << " in: " << line;
+    }
+  }
+  return out;
+}
+
+std::string body(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    bool open;
+    out += unescape(line, open);
+    if (!open) out += '\n';
+  }
+  return out;
+}
+
+// A file split into "--- keyword args" sections, each with the lines below it.
+struct Section {
+  std::string keyword;
+  std::vector<std::string> args;
+  std::vector<std::string> lines;
+  int line;
+};
+
+// --- The starting world, for matching the random start-up ---
+
+struct Startroom {
+  std::string name;
+  std::string desc;  // without a line feed of its own
+  std::vector<std::string> exits;
+};
+
+struct Startup {
+  std::vector<std::vector<int>> banner;  // width, leading blanks, trailing blanks
+  std::string welcome;
+  std::vector<Startroom> rooms;
+  std::vector<std::string> items;  // in the order of their lines
+  std::string npcline;
+  std::string movesline;
+};
+
+std::vector<std::string> readlines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<Section> sections(const std::vector<std::string>& lines, std::size_t from,
+                              std::size_t to) {
+  std::vector<Section> out;
+  for (std::size_t i = from; i < to; ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("--- ", 0) == 0) {
+      std::vector<std::string> w = words(line.substr(4));
+      Section s{w.empty() ? "" : w[0], {}, {}, static_cast<int>(i + 1)};
+      if (!w.empty()) s.args.assign(w.begin() + 1, w.end());
+      out.push_back(s);
+    } else if (!out.empty()) {
+      out.back().lines.push_back(line);
+    }
+  }
+  return out;
+}
+
+const Startup& startup() {
+  static const Startup world = [] {
+    Startup w;
+    std::vector<std::string> lines = readlines(std::string(kTranscripts) + "/../startup.txt");
+    for (const Section& s : sections(lines, 0, lines.size())) {
+      if (s.keyword == "banner") {
+        w.banner.push_back({static_cast<int>(number(s.args.at(0), 10)),
+                            static_cast<int>(number(s.args.at(1), 10)),
+                            static_cast<int>(number(s.args.at(2), 10))});
+      } else if (s.keyword == "welcome") {
+        w.welcome = body(s.lines);
+      } else if (s.keyword == "room") {
+        std::string desc = body(s.lines);
+        desc.pop_back();
+        w.rooms.push_back({s.args[0], desc, {s.args.begin() + 1, s.args.end()}});
+      } else if (s.keyword == "item") {
+        w.items.push_back(body(s.lines));
+      } else if (s.keyword == "npc") {
+        w.npcline = body(s.lines);
+      } else if (s.keyword == "moves") {
+        w.movesline = body(s.lines);
+      }
+    }
+    return w;
+  }();
+  return world;
+}
+
+bool consume(const std::string& text, std::size_t& at, const std::string& part) {
+  if (text.compare(at, part.size(), part) != 0) return false;
+  at += part.size();
+  return true;
+}
+
+// The length of the start-up text at the front of `out`, or nothing with the reason.
+std::optional<std::size_t> matchstartup(const std::string& out, std::string& why) {
+  const Startup& w = startup();
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < w.banner.size(); ++i) {
+    std::size_t end = out.find('\n', at);
+    if (end == std::string::npos) return why = "the banner is cut short", std::nullopt;
+    std::string line = out.substr(at, end - at);
+    int width = w.banner[i][0], lead = w.banner[i][1], trail = w.banner[i][2];
+    std::size_t first = line.find_first_not_of(' ');
+    std::size_t last = line.find_last_not_of(' ');
+    bool glyphs = line.find_first_not_of(" _|-.,'") == std::string::npos;
+    if (static_cast<int>(line.size()) != width || first == std::string::npos ||
+        static_cast<int>(first) != lead || static_cast<int>(line.size() - 1 - last) != trail ||
+        !glyphs) {
+      return why = "banner line " + std::to_string(i + 1) + " has the wrong shape: [" + line + "]",
+             std::nullopt;
+    }
+    if (i + 1 == w.banner.size()) {
+      std::size_t marks = std::count_if(line.begin(), line.end(), [](char c) { return c != ' '; });
+      if (marks != 3)
+        return why = "the last banner line holds " + std::to_string(marks) + " marks", std::nullopt;
+    }
+    at = end + 1;
+  }
+  if (!consume(out, at, w.welcome)) return why = "no welcome text after the banner", std::nullopt;
+  for (const Startroom& room : w.rooms) {
+    std::size_t p = at;
+    if (!consume(out, p, room.desc + "\n\n")) continue;
+    for (const std::string& item : w.items) consume(out, p, item);
+    bool exits = true;
+    for (const std::string& dir : room.exits) {
+      exits = exits && consume(out, p, "There is an exit to the " + dir + ".\n");
+    }
+    if (!exits) return why = "the exits of " + room.name + " do not follow", std::nullopt;
+    consume(out, p, w.npcline);
+    if (!consume(out, p, w.movesline)) {
+      return why = "no moves-left line in the description of " + room.name, std::nullopt;
+    }
+    return p;
+  }
+  return why = "no starting room's description follows the welcome text", std::nullopt;
+}
+
+// --- Cases ---
+
+struct Runplan {
+  std::string locale = "C.UTF-8";
+  std::string argv0 = "quellstrom";
+  bool nobody = false;
+  std::optional<rlim_t> fsize;
+  std::vector<Section> setup;  // mkdir, symlink, chmod, file, in order
+  std::string input;
+  bool startup = false;
+  std::string out;
+  std::vector<std::string> err;  // alternatives; empty means ""
+  int status = 0;
+  std::vector<Section> checks;  // expect, islink, entries
+};
+
+struct Case {
+  std::string name;
+  std::string where;
+  std::vector<Runplan> runs;
+};
+
+std::string testname(const std::string& name) {
+  std::string out;
+  bool upper = true;
+  for (char c : name) {
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) {
+      upper = true;
+      continue;
+    }
+    out += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    upper = false;
+  }
+  return out;
+}
+
+std::vector<Case> loadcases() {
+  std::vector<std::string> files;
+  if (DIR* d = opendir(kTranscripts)) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name.size() > 4 && name.ends_with(".txt")) files.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<Case> cases;
+  for (const std::string& file : files) {
+    std::vector<std::string> lines = readlines(std::string(kTranscripts) + "/" + file);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind("=== ", 0) == 0) starts.push_back(i);
+    }
+    starts.push_back(lines.size());
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+      Case c{testname(lines[starts[k]].substr(4)),
+             file + ":" + std::to_string(starts[k] + 1),
+             {Runplan()}};
+      for (Section& s : sections(lines, starts[k] + 1, starts[k + 1])) {
+        Runplan& r = c.runs.back();
+        const std::string& kw = s.keyword;
+        if (kw == "run") {
+          c.runs.push_back(Runplan());
+        } else if (kw == "locale") {
+          r.locale = s.args.at(0);
+        } else if (kw == "argv0") {
+          r.argv0 = s.args.at(0);
+        } else if (kw == "user") {
+          r.nobody = true;
+        } else if (kw == "fsize") {
+          r.fsize = number(s.args.at(0), 10);
+        } else if (kw == "mkdir" || kw == "symlink" || kw == "chmod" || kw == "file") {
+          r.setup.push_back(s);
+        } else if (kw == "input") {
+          r.input = body(s.lines);
+        } else if (kw == "stdout") {
+          if (!s.lines.empty() && s.lines[0] == "@startup") {
+            r.startup = true;
+            s.lines.erase(s.lines.begin());
+          }
+          r.out = body(s.lines);
+        } else if (kw == "stderr") {
+          r.err.push_back(body(s.lines));
+        } else if (kw == "status") {
+          r.status = static_cast<int>(number(s.args.at(0), 10));
+        } else if (kw == "expect" || kw == "islink" || kw == "entries") {
+          r.checks.push_back(s);
+        } else {
+          ADD_FAILURE() << file << ":" << s.line << ": unknown section " << kw;
+        }
+      }
+      cases.push_back(c);
+    }
+  }
+  return cases;
+}
+
+// --- Running the program ---
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;  // the exit status, or -1 when ended by a signal
+  int signal = 0;
+};
+
+class Sandbox {
+ public:
+  Sandbox() {
+    char pattern[] = "/tmp/quellstrom_e2e.XXXXXX";
+    base_ = mkdtemp(pattern);
+    work_ = base_ + "/work";
+    mkdir(work_.c_str(), 0777);
+    // Open to the unprivileged user of the permission cases.
+    chmod(base_.c_str(), 0755);
+    chmod(work_.c_str(), 0777);
+  }
+  ~Sandbox() {
+    std::string command = "rm -rf '" + base_ + "'";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << base_;
+  }
+  const std::string& work() const { return work_; }
+  std::string path(const std::string& name) const { return work_ + "/" + name; }
+
+  // Runs the program with `input` on standard input, or, when `live` is set, with a pipe
+  // left open there; `live` then sees the child's pid and its output so far until it
+  // returns true. Standard output and error are pipes, so a file size limit spares them.
+  Outcome run(const Runplan& r, const std::string& input,
+              const std::function<bool(pid_t, const std::string& out)>& live = {}) {
+    std::string inpath = base_ + "/stdin";
+    spit(inpath, input);
+    int feed[2] = {-1, -1}, outpipe[2], errpipe[2];
+    int in;
+    if (live) {
+      EXPECT_EQ(pipe2(feed, O_CLOEXEC), 0);
+      in = feed[0];
+    } else {
+      in = open(inpath.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    EXPECT_EQ(pipe2(outpipe, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(errpipe, O_CLOEXEC), 0);
+    std::string locale = "LC_ALL=" + r.locale;
+    char* const envp[] = {locale.data(), nullptr};
+    std::string argv0 = r.argv0;
+    char* const argv[] = {argv0.data(), nullptr};
+    bool drop = r.nobody && geteuid() == 0;
+    pid_t pid = fork();
+    if (pid == 0) {
+      // Only async-signal-safe calls from here to the exec.
+      dup2(in, 0);
+      dup2(outpipe[1], 1);
+      dup2(errpipe[1], 2);
+      if (chdir(work_.c_str()) != 0) _exit(126);
+      signal(SIGINT, SIG_IGN);  // the program must restore the default itself
+      if (r.fsize) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{*r.fsize, *r.fsize};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+      }
+      if (drop && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                   setresuid(kNobody, kNobody, kNobody) != 0)) {
+        _exit(126);
+      }
+      execve(kProgram, argv, envp);
+      _exit(127);
+    }
+    close(in);
+    close(outpipe[1]);
+    close(errpipe[1]);
+    Outcome o;
+    pollfd fds[2] = {{outpipe[0], POLLIN, 0}, {errpipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&o.out, &o.err};
+    int open = 2;
+    bool watching = static_cast<bool>(live);
+    timespec started;
+    clock_gettime(CLOCK_MONOTONIC, &started);
+    while (open > 0) {
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec - started.tv_sec > kTimeoutSeconds) {
+        ADD_FAILURE() << "the program ran longer than " << kTimeoutSeconds << " s";
+        kill(pid, SIGKILL);
+        break;
+      }
+      if (poll(fds, 2, 10) < 0 && errno != EINTR) break;
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+        char buffer[65536];
+        ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          sinks[i]->append(buffer, n);
+        } else if (n == 0 || errno != EINTR) {
+          close(fds[i].fd);
+          fds[i].fd = -1;
+          --open;
+        }
+      }
+      if (watching && live(pid, o.out)) watching = false;
+    }
+    for (pollfd& f : fds) {
+      if (f.fd >= 0) close(f.fd);
+    }
+    if (feed[1] >= 0) close(feed[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    return o;
+  }
+
+  void prepare(const Section& s) {
+    const std::string& kw = s.keyword;
+    if (kw == "mkdir") {
+      ASSERT_EQ(mkdir(path(s.args.at(0)).c_str(), 0777), 0) << s.args[0];
+    } else if (kw == "symlink") {
+      ASSERT_EQ(symlink(s.args.at(1).c_str(), path(s.args.at(0)).c_str()), 0) << s.args[0];
+    } else if (kw == "chmod") {
+      ASSERT_EQ(chmod(path(s.args.at(1)).c_str(), number(s.args.at(0), 8)), 0);
+    } else if (kw == "file") {
+      spit(path(s.args.at(0)), body(s.lines));
+    }
+  }
+
+  // Every name under the working directory, as a path relative to it.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    collect("", names);
+    return names;
+  }
+
+ private:
+  void collect(const std::string& under, std::set<std::string>& names) const {
+    DIR* d = opendir((work_ + "/" + under).c_str());
+    if (d == nullptr) return;
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      names.insert(under + name);
+      if (e->d_type == DT_DIR) collect(under + name + "/", names);
+    }
+    closedir(d);
+  }
+
+  std::string base_;
+  std::string work_;
+};
+
+// Shows control characters and bytes above ASCII, so a difference in them is visible.
+std::string visible(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      out += "\\n\n";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void checkrun(Sandbox& box, const Runplan& r, const Outcome& o) {
+  std::string out = o.out;
+  if (r.startup) {
+    std::string why;
+    std::optional<std::size_t> length = matchstartup(out, why);
+    ASSERT_TRUE(length.has_value()) << why << "\nstdout:\n" << visible(out);
+    out = out.substr(*length);
+  }
+  EXPECT_EQ(visible(out), visible(r.out)) << "stdout after the start-up text";
+  if (r.err.empty()) {
+    EXPECT_EQ(visible(o.err), "") << "stderr";
+  } else if (std::find(r.err.begin(), r.err.end(), o.err) == r.err.end()) {
+    std::string wanted;
+    for (const std::string& e : r.err) wanted += "  " + visible(e) + "\n";
+    ADD_FAILURE() << "stderr is\n  " << visible(o.err) << "\nnot one of\n" << wanted;
+  }
+  EXPECT_EQ(o.signal, 0) << "ended by a signal";
+  EXPECT_EQ(o.status, r.status) << "exit status";
+  for (const Section& s : r.checks) {
+    if (s.keyword == "expect") {
+      struct stat st;
+      ASSERT_EQ(stat(box.path(s.args.at(0)).c_str(), &st), 0) << s.args[0] << " is missing";
+      EXPECT_EQ(visible(slurp(box.path(s.args[0]))), visible(body(s.lines))) << s.args[0];
+    } else if (s.keyword == "islink") {
+      char target[4096];
+      ssize_t n = readlink(box.path(s.args.at(0)).c_str(), target, sizeof target);
+      ASSERT_GT(n, 0) << s.args[0] << " is no longer a symbolic link";
+      EXPECT_EQ(std::string(target, n), s.args.at(1));
+    } else if (s.keyword == "entries") {
+      std::set<std::string> wanted(s.args.begin(), s.args.end());
+      EXPECT_EQ(box.entries(), wanted) << "the names in the directory";
+    }
+  }
+}
+
+// Names a case by where it stands, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.where; }
+
+class Transcript : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Transcript, Matches) {
+  const Case& c = GetParam();
+  SCOPED_TRACE(c.where);
+  Sandbox box;
+  for (std::size_t i = 0; i < c.runs.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i + 1));
+    const Runplan& r = c.runs[i];
+    for (const Section& s : r.setup) box.prepare(s);
+    checkrun(box, r, box.run(r, r.input));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Transcript, ::testing::ValuesIn(loadcases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
+
+// --- Cases built in code: too large to write out, or driven while the program runs ---
+
+const std::string kQuittext =
+    "Today is a sad day. You've let a lot of people down. In particular the baby.\n"
+    "Play again soon!\n";
+
+TEST(Program, ReadsALineOfTenMillionCharacters) {
+  Sandbox box;
+  Runplan r;
+  r.startup = true;
+  std::string input(10'000'000, 'x');
+  input += "\n" + std::string(5'000'000, 'y') + " " + std::string(5'000'000, 'z') + "\nquit\n";
+  r.out = std::string(kPrompt) + "You can't do that.\n" + kPrompt + kPrompt + kQuittext;
+  checkrun(box, r, box.run(r, input));
+}
+
+TEST(Program, CtrlCEndsItByTheSignalWithNothingPrinted) {
+  Sandbox box;
+  Runplan r;
+  std::string before;
+  Outcome o = box.run(r, "", [&](pid_t pid, const std::string& out) {
+    // At the first prompt the program is waiting for a line.
+    if (!out.ends_with(kPrompt)) return false;
+    before = out;
+    kill(pid, SIGINT);
+    return true;
+  });
+  EXPECT_EQ(o.signal, SIGINT);
+  EXPECT_EQ(o.err, "");
+  EXPECT_TRUE(before.ends_with(kPrompt));
+  EXPECT_EQ(o.out, before);  // nothing after the interrupt
+}
+
+}  // namespace
