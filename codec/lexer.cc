@@ -1,6 +1,8 @@
 // The save-text lexer.
 #include "codec/lexer.h"
 
+#include <cstring>
+
 #include "codec/escapes.h"
 #include "codec/utf8.h"
 
@@ -247,7 +249,19 @@ bool Lexer::textliteral(engine::Text& out) {
   }
 }
 
+// Eight bytes at a time while none of them is '"', '\\' or above U+007F, then byte by byte.
 std::size_t Lexer::plainrun(std::size_t at) const {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const auto haszero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  while (text_.size() - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text_.data() + at, 8);
+    if ((word & kHighs) != 0 || haszero(word ^ (kOnes * '"')) || haszero(word ^ (kOnes * '\\'))) {
+      break;
+    }
+    at += 8;
+  }
   while (at < text_.size()) {
     const unsigned char c = static_cast<unsigned char>(text_[at]);
     if (c == '"' || c == '\\' || c >= 0x80) break;

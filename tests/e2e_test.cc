@@ -248,7 +248,8 @@ bool consume(const std::string& text, std::size_t& at, const std::string& part) 
 }
 
 // The length of the start-up text at the front of `out`, or nothing with the reason.
-std::optional<std::size_t> matchstartup(const std::string& out, std::string& why) {
+std::optional<std::size_t> matchstartup(const std::string& out, std::string& why,
+                                        std::string* start = nullptr) {
   const Startup& w = startup();
   std::size_t at = 0;
   for (std::size_t i = 0; i < w.banner.size(); ++i) {
@@ -286,6 +287,7 @@ std::optional<std::size_t> matchstartup(const std::string& out, std::string& why
     if (!consume(out, p, w.movesline)) {
       return why = "no moves-left line in the description of " + room.name, std::nullopt;
     }
+    if (start != nullptr) *start = out.substr(at, p - at);
     return p;
   }
   return why = "no starting room's description follows the welcome text", std::nullopt;
@@ -629,6 +631,24 @@ TEST(Program, ReadsALineOfTenMillionCharacters) {
   input += "\n" + std::string(5'000'000, 'y') + " " + std::string(5'000'000, 'z') + "\nquit\n";
   r.out = std::string(kPrompt) + "You can't do that.\n" + kPrompt + kPrompt + kQuittext;
   checkrun(box, r, box.run(r, input));
+}
+
+TEST(Program, EveryRoomCanBeTheFirstAndEveryRunDrawsAnew) {
+  // 300 runs miss one of six equally likely rooms with a chance of 6 * (5/6)^300 < 1e-22.
+  constexpr int kRuns = 300;
+  Sandbox box;
+  Runplan r;
+  std::set<std::string> rooms;
+  std::set<std::string> starts;
+  for (int i = 0; i < kRuns && rooms.size() < 6; ++i) {
+    Outcome o = box.run(r, "");
+    std::string why, start;
+    ASSERT_TRUE(matchstartup(o.out, why, &start).has_value()) << why << "\n" << visible(o.out);
+    rooms.insert(start.substr(0, start.find('\n')));
+    starts.insert(start);
+  }
+  EXPECT_EQ(rooms.size(), 6u);
+  EXPECT_GT(starts.size(), 1u);
 }
 
 TEST(Program, CtrlCEndsItByTheSignalWithNothingPrinted) {

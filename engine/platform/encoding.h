@@ -40,6 +40,7 @@ class Charset {
   // All of `text` encoded, with "?" for each character the set cannot encode.
   std::string encodelossy(std::string_view text) const;
 
+  // The name the set was made with.
   const std::string& name() const { return name_; }
 
  private:

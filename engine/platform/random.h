@@ -35,6 +35,7 @@ std::int64_t uniformin(Splitmix& generator, std::int64_t lo, std::int64_t hi);
 // time of day and the processor time; every draw splits it and uses the half split off.
 class Clockrandom : public Random {
  public:
+  // A whole number drawn uniformly from lo..hi, both included; requires lo <= hi.
   std::int64_t uniform(std::int64_t lo, std::int64_t hi) override;
 
  private:
