@@ -41,9 +41,10 @@ constexpr std::size_t kTargetBytes = 50000000;
 // with a line feed, a quote and an accented letter now and then, and 2 or 3 exits.
 Text description(std::mt19937& rng) {
   static constexpr std::string_view kWords[] = {
-      "the",   "old",    "door", "creaks", "dust",   "lies", "thick", "on", "a",    "table",
-      "light", "falls",  "from", "above",  "stairs", "lead", "down",  "to", "dark", "cellar",
-      "caf\xC3\xA9", "\"mind", "the", "gap\"", "wall", "paintings", "have", "decayed", "1984"};
+      "the",  "old",       "door",  "creaks",  "dust",        "lies",   "thick",  "on",
+      "a",    "table",     "light", "falls",   "from",        "above",  "stairs", "lead",
+      "down", "to",        "dark",  "cellar",  "caf\xC3\xA9", "\"mind", "the",    "gap\"",
+      "wall", "paintings", "have",  "decayed", "1984"};
   std::uniform_int_distribution<std::size_t> length(100, 300);
   std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
   std::uniform_int_distribution<int> breakline(0, 11);
@@ -139,7 +140,8 @@ long peakofread(const std::string& path) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    execl("/proc/self/exe", "codec_bench", "--peak-read", path.c_str(), static_cast<char*>(nullptr));
+    execl("/proc/self/exe", "codec_bench", "--peak-read", path.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -176,7 +178,8 @@ void BM_ReadPeakMemory(benchmark::State& state) {
   unlink(path);
   if (peak < 0) return state.SkipWithError("the measuring child failed");
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-  state.counters["peak_per_text_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
+  state.counters["peak_per_text_byte"] =
+      static_cast<double>(peak) / static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReadPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -212,8 +215,8 @@ int peakread(const char* path) {
 // ---- Deep nesting ----
 
 Text smallstate(std::string_view exit, std::string_view name) {
-  return "Gamestate {playerloc = Room {name = " + Text(name) +
-         ", desc = \"Dim.\", exits = [" + Text(exit) +
+  return "Gamestate {playerloc = Room {name = " + Text(name) + ", desc = \"Dim.\", exits = [" +
+         Text(exit) +
          "]}, npcloc = Room {name = \"Hall\", desc = \"Dim.\", exits = []}, itemlocs = [], "
          "portallocs = [], rooms = [], timer = 7}";
 }

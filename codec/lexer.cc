@@ -26,8 +26,8 @@ constexpr std::string_view kOperatorChars = "!@#$%&*+./<=>?\\^|:-~";
 // The white space above U+007F: U+00A0, U+1680, U+180E, U+2000..U+200A, U+202F, U+205F,
 // U+3000. U+0085, U+2028 and U+2029 are not white space.
 bool iswidespace(char32_t c) {
-  return c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200A) ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
+  return c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
 }
 
 }  // namespace
@@ -177,8 +177,10 @@ bool Lexer::escape(char32_t& out, bool intext, bool& none) {
     return true;
   }
   if (isdigit(static_cast<unsigned char>(c))) return numericescape(10, out);
-  if (c == 'o' || c == 'O') return ++pos_, numericescape(8, out);
-  if (c == 'x' || c == 'X') return ++pos_, numericescape(16, out);
+  if (c == 'o' || c == 'O' || c == 'x' || c == 'X') {
+    ++pos_;
+    return numericescape(c == 'o' || c == 'O' ? 8 : 16, out);
+  }
   if (intext && c == '&') {
     ++pos_;
     none = true;

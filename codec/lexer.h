@@ -67,7 +67,8 @@ class Lexer {
 
   std::string_view text_;
   std::size_t pos_ = 0;
-  engine::Text scratch_;  // a literal with escapes is decoded here first
+  // A literal with escapes is decoded here first.
+  engine::Text scratch_;
 };  // class Lexer
 
 }  // namespace quellstrom::codec

@@ -17,9 +17,6 @@
 // texts), never the nesting of parentheses in the input.
 #include "codec/reader.h"
 
-#include <type_traits>
-
-#include "codec/escapes.h"
 #include "codec/lexer.h"
 #include "codec/utf8.h"
 
@@ -68,11 +65,9 @@ class Parser {
   bool atend() { return lex_.atend(); }
 
   // One reader per type, chosen by the tag.
-  template <class E>
-    requires std::is_enum_v<E>
-  std::optional<E> parse(Tag<E>, int) {
-    return enumeration<E>();
-  }
+  std::optional<Direction> parse(Tag<Direction>, int) { return enumeration<Direction>(); }
+  std::optional<Item> parse(Tag<Item>, int) { return enumeration<Item>(); }
+  std::optional<Portal> parse(Tag<Portal>, int) { return enumeration<Portal>(); }
   std::optional<std::int64_t> parse(Tag<std::int64_t>, int) { return integer(); }
   std::optional<Text> parse(Tag<Text>, int) { return text(); }
   std::optional<Room> parse(Tag<Room>, int prec) { return room(prec); }
@@ -231,8 +226,7 @@ class Parser {
   std::optional<Gamestate> state(int prec) {
     const std::size_t k = lex_.punctrun('(');
     if (k > 0) prec = 0;
-    if (prec > kRecordLimit || !keyword("Gamestate") || !lex_.punct('{') ||
-        !field("playerloc")) {
+    if (prec > kRecordLimit || !keyword("Gamestate") || !lex_.punct('{') || !field("playerloc")) {
       return std::nullopt;
     }
     std::optional<Room> playerloc = room(0);

@@ -43,7 +43,8 @@ void checkpart(std::string_view text, int prec) {
   const Readings<T> r = Read<T>::readsPrec(prec, text);
   if (!r) return;
   require(r->count >= 1);
-  require(r->rest.data() >= text.data() && r->rest.data() + r->rest.size() == text.data() + text.size());
+  require(r->rest.data() >= text.data() &&
+          r->rest.data() + r->rest.size() == text.data() + text.size());
   const engine::Text written = showsPrec(prec, r->value, "");
   require(printable(written));
   const Readings<T> back = Read<T>::readsPrec(prec, written);

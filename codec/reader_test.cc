@@ -77,15 +77,16 @@ void expectrefuses(int prec, const std::vector<Text>& texts) {
 // ---- Tokens and white space ----
 
 TEST(ReaderTokens, EveryWhiteSpaceCharacterIsSkipped) {
-  const std::u32string spaces = U"\t\n\v\f\r \u00A0\u1680\u180E\u2000\u2001\u2002\u2003\u2004"
-                                U"\u2005\u2006\u2007\u2008\u2009\u200A\u202F\u205F\u3000";
+  const std::u32string spaces =
+      U"\t\n\v\f\r \u00A0\u1680\u180E\u2000\u2001\u2002\u2003\u2004"
+      U"\u2005\u2006\u2007\u2008\u2009\u200A\u202F\u205F\u3000";
   ASSERT_EQ(spaces.size(), 23u);
   for (char32_t c : spaces) {
     SCOPED_TRACE(static_cast<std::uint32_t>(c));
     const Text space = utf8(std::u32string(1, c));
-    expectaccepts<Direction>(0, {{space + "North", Direction::North},
-                                 {"(" + space + "North" + space + ")" + space, Direction::North,
-                                  space}});
+    expectaccepts<Direction>(
+        0, {{space + "North", Direction::North},
+            {"(" + space + "North" + space + ")" + space, Direction::North, space}});
   }
   // Next to white space in the tables, but not white space.
   expectrefuses<Direction>(0, {utf8(U"\u0085North"), utf8(U"\u2028North"), utf8(U"\u2029North"),
@@ -142,10 +143,9 @@ TEST(ReaderEnumerations, NamesOfEachType) {
                                {"(North)", Direction::North},
                                {"((North))", Direction::North},
                                {"( North )", Direction::North}});
-  expectaccepts<Item>(0, {{"Box", Item::Box},
-                          {"Hat", Item::Hat},
-                          {"Baby", Item::Baby},
-                          {"Whistle", Item::Whistle}});
+  expectaccepts<Item>(
+      0,
+      {{"Box", Item::Box}, {"Hat", Item::Hat}, {"Baby", Item::Baby}, {"Whistle", Item::Whistle}});
   expectaccepts<Portal>(0, {{"Blue", Portal::Blue}, {"Orange", Portal::Orange}});
   expectrefuses<Item>(0, {"Blue", "North", "Inv", "box"});
   expectrefuses<Portal>(0, {"Box", "Nowhere", "Red"});
@@ -200,59 +200,61 @@ TEST(ReaderIntegers, Accepted) {
 }
 
 TEST(ReaderIntegers, Refused) {
-  expectrefuses<std::int64_t>(0, {"+3", "--3", "-+5", "-(3)", "- (3)", "3.0", "3e2", "3E-1",
-                                  "3e+2", "0.5", "", "-", "x", "(3", "((3)", "()", "-x", "=-5",
-                                  "'3'", "\"3\"", "\xD9\xA3"});
+  expectrefuses<std::int64_t>(
+      0, {"+3", "--3", "-+5", "-(3)", "- (3)", "3.0", "3e2", "3E-1", "3e+2",  "0.5",     "",
+          "-",  "x",   "(3",  "((3)", "()",    "-x",  "=-5", "'3'",  "\"3\"", "\xD9\xA3"});
 }
 
 // ---- Texts and escapes ----
 
 TEST(ReaderTexts, LiteralsAndEscapes) {
-  expectaccepts<Text>(0, {
-                             {R"("")", ""},
-                             {R"("Attic")", "Attic"},
-                             {R"(("Attic"))", "Attic"},
-                             {R"(((("Attic"))))", "Attic"},
-                             {R"("\SOH")", "\x01"},
-                             {R"("\SO\&H")", "\x0EH"},
-                             {R"("\SOHH")", "\x01H"},
-                             {R"("\SO")", "\x0E"},
-                             {R"("\233\&1")", utf8(U"\u00E91")},
-                             {R"("\2331")", utf8(U"\u091B")},
-                             {R"("\1234")", utf8(U"\u04D2")},
-                             {R"("\1114111")", utf8(U"\U0010FFFF")},
-                             {R"("\x10FFFF\o4177777")", utf8(U"\U0010FFFF\U0010FFFF")},
-                             {R"("\00000000000000000000065")", "A"},
-                             {R"("\x41\X41\o101\O101\65\^A")", "AAAAA\x01"},
-                             {R"("\^@\^[\^_\^Z")", Text("\0\x1B\x1F\x1A", 4)},
-                             {R"("\a\b\f\n\r\t\v")", "\a\b\f\n\r\t\v"},
-                             {R"("\\\"\'")", "\\\"'"},
-                             {R"("a\ \b")", "ab"},
-                             {"\"a\\\n\t" + utf8(U"\u3000") + "\\b\"", "ab"},
-                             {R"("\&")", ""},
-                             {R"("\&\&x\&")", "x"},
-                             {"\"raw\nline\ttab\x01\x7F\"", "raw\nline\ttab\x01\x7F"},
-                             {utf8(U"\"caf\u00E9 \u20AC \U0010FFFF\""),
-                              utf8(U"caf\u00E9 \u20AC \U0010FFFF")},
-                             {R"("\55296\57343")", utf8(U"\xD800\xDFFF")},
-                             {utf8(U"\"\xD800\""), utf8(U"\xD800")},
-                             {R"("'")", "'"},
-                             {R"("a"b)", "a", "b"},
-                             {R"("a" )", "a", " "},
-                         });
+  expectaccepts<Text>(
+      0, {
+             {R"("")", ""},
+             {R"("Attic")", "Attic"},
+             {R"(("Attic"))", "Attic"},
+             {R"(((("Attic"))))", "Attic"},
+             {R"("\SOH")", "\x01"},
+             {R"("\SO\&H")", "\x0EH"},
+             {R"("\SOHH")", "\x01H"},
+             {R"("\SO")", "\x0E"},
+             {R"("\233\&1")", utf8(U"\u00E91")},
+             {R"("\2331")", utf8(U"\u091B")},
+             {R"("\1234")", utf8(U"\u04D2")},
+             {R"("\1114111")", utf8(U"\U0010FFFF")},
+             {R"("\x10FFFF\o4177777")", utf8(U"\U0010FFFF\U0010FFFF")},
+             {R"("\00000000000000000000065")", "A"},
+             {R"("\x41\X41\o101\O101\65\^A")", "AAAAA\x01"},
+             {R"("\^@\^[\^_\^Z")", Text("\0\x1B\x1F\x1A", 4)},
+             {R"("\a\b\f\n\r\t\v")", "\a\b\f\n\r\t\v"},
+             {R"("\\\"\'")", "\\\"'"},
+             {R"("a\ \b")", "ab"},
+             {"\"a\\\n\t" + utf8(U"\u3000") + "\\b\"", "ab"},
+             {R"("\&")", ""},
+             {R"("\&\&x\&")", "x"},
+             {"\"raw\nline\ttab\x01\x7F\"", "raw\nline\ttab\x01\x7F"},
+             {utf8(U"\"caf\u00E9 \u20AC \U0010FFFF\""), utf8(U"caf\u00E9 \u20AC \U0010FFFF")},
+             {R"("\55296\57343")", utf8(U"\xD800\xDFFF")},
+             {utf8(U"\"\xD800\""), utf8(U"\xD800")},
+             {R"("'")", "'"},
+             {R"("a"b)", "a", "b"},
+             {R"("a" )", "a", " "},
+         });
 }
 
 TEST(ReaderTexts, EveryNamedEscape) {
   const std::vector<std::string_view> names = {
-      "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF", "VT",
-      "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-      "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP"};
+      "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+      "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+      "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP"};
   for (std::size_t code = 0; code < names.size(); ++code) {
     SCOPED_TRACE(names[code]);
-    expectaccepts<Text>(0, {{"\"\\" + Text(names[code]) + "\"",
-                             Text(1, static_cast<char>(code))}});
+    expectaccepts<Text>(0, {{"\"\\" + Text(names[code]) + "\"", Text(1, static_cast<char>(code))}});
   }
-  expectaccepts<Text>(0, {{R"("\DEL")", "\x7F"}, {R"("\DC12")", "\x11" "2"}});
+  expectaccepts<Text>(0, {{R"("\DEL")", "\x7F"},
+                          {R"("\DC12")",
+                           "\x11"
+                           "2"}});
 }
 
 TEST(ReaderTexts, RefusedLiterals) {
@@ -299,8 +301,8 @@ TEST(ReaderTexts, ListFormAndItsAmbiguity) {
                              {R"(['\''])", "'"},
                              {R"(['"'])", "\""},
                              {R"(['\"'])", "\""},
-                             {R"(['\n','\SOH','\^A','\65','\x10FFFF'])",
-                              utf8(U"\n\x01\x01" U"A\U0010FFFF")},
+                             {R"(['\n','\SOH','\^A','\65','\x10FFFF'])", utf8(U"\n\x01\x01"
+                                                                              U"A\U0010FFFF")},
                              {utf8(U"['\u00E9','\xD800']"), utf8(U"\u00E9\xD800")},
                              {"['\n']", "\n"},
                              // k parentheses split between the text and the list: k + 1.
@@ -310,9 +312,9 @@ TEST(ReaderTexts, ListFormAndItsAmbiguity) {
                              {"(['a']))", "a", ")", 2},
                              {R"(("ab"))", "ab"},
                          });
-  expectrefuses<Text>(0, {"['']", "[''']", R"(['\&'])", R"(['\ \'])", "['ab']", "['a',]",
-                          "[,'a']", "['a' 'b']", "['a'", "[\"a\"]", "[(('a')]", "(['a']",
-                          "['\\q']", "['\\1114112']", "['a'"});
+  expectrefuses<Text>(
+      0, {"['']", "[''']", R"(['\&'])", R"(['\ \'])", "['ab']", "['a',]", "[,'a']", "['a' 'b']",
+          "['a'", "[\"a\"]", "[(('a')]", "(['a']", "['\\q']", "['\\1114112']", "['a'"});
 }
 
 // ---- Lists ----
@@ -331,8 +333,8 @@ TEST(ReaderLists, ElementsInOrder) {
     EXPECT_EQ(r->count, 1u);
     EXPECT_EQ(r->rest, text.back() == ' ' ? " " : "");
   }
-  for (std::string_view text :
-       {"[North,]", "[,North]", "[North South]", "[North", "([North]", "North", "[,]", "[[North]]"}) {
+  for (std::string_view text : {"[North,]", "[,North]", "[North South]", "[North", "([North]",
+                                "North", "[,]", "[[North]]"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(Read<Direction>::readList(text).has_value());
   }
@@ -401,11 +403,11 @@ TEST(ReaderPairs, TheirOwnParenthesesAndShared) {
                              R"(()",
                              R"((north,"Attic"))",
                          });
-  expectaccepts<std::pair<Item, Itemloc>>(0, {{"((Hat,Inv))", {Item::Hat, Inv{}}},
-                                              {"(Hat,((Inv)))", {Item::Hat, Inv{}}}});
+  expectaccepts<std::pair<Item, Itemloc>>(
+      0, {{"((Hat,Inv))", {Item::Hat, Inv{}}}, {"(Hat,((Inv)))", {Item::Hat, Inv{}}}});
   expectrefuses<std::pair<Item, Itemloc>>(0, {"(Inv,Hat)", "(Hat,Nowhere)", "(Blue,Inv)"});
-  expectaccepts<std::pair<Portal, Portalloc>>(0, {{"(Orange,Nowhere)", {Portal::Orange,
-                                                                        Nowhere{}}}});
+  expectaccepts<std::pair<Portal, Portalloc>>(0,
+                                              {{"(Orange,Nowhere)", {Portal::Orange, Nowhere{}}}});
   expectrefuses<std::pair<Portal, Portalloc>>(0, {"(Orange,Inv)", "(Hat,Nowhere)"});
 }
 
@@ -425,8 +427,7 @@ TEST(ReaderPairs, ExitsList) {
 
 const Text kR = R"(Room {name = "Foyer", desc = "A hall.", exits = [(North,"Dungeon"),)"
                 R"((South,"Attic")]})";
-const Room kFoyer("Foyer", "A hall.",
-                  {{Direction::North, "Dungeon"}, {Direction::South, "Attic"}});
+const Room kFoyer("Foyer", "A hall.", {{Direction::North, "Dungeon"}, {Direction::South, "Attic"}});
 
 Text withlineends(const Text& text) {
   Text out;
@@ -450,8 +451,7 @@ TEST(ReaderRecords, RoomForms) {
     if (c == '"') quoted = !quoted;
     if (c != ' ' || quoted) bare += c;
   }
-  ASSERT_EQ(bare,
-            R"(Room{name="Foyer",desc="A hall.",exits=[(North,"Dungeon"),(South,"Attic")]})");
+  ASSERT_EQ(bare, R"(Room{name="Foyer",desc="A hall.",exits=[(North,"Dungeon"),(South,"Attic")]})");
   for (int prec : {0, 11}) {
     SCOPED_TRACE(prec);
     expectaccepts<Room>(prec, {
@@ -471,17 +471,19 @@ TEST(ReaderRecords, RoomForms) {
 }
 
 TEST(ReaderRecords, FieldValuesInParenthesesAndCounts) {
-  expectaccepts<Room>(0, {
-      {R"(Room {name = ("Foyer"), desc = (("A hall.")), exits = ([])})",
-       Room("Foyer", "A hall.", {})},
-      {R"(Room {name = ['F','o','y','e','r'], desc = "", exits = []})", Room("Foyer", "", {})},
-      {R"(Room {name = (['F','o','y','e','r']), desc = "", exits = []})", Room("Foyer", "", {}),
-       "", 2},
-      {R"(Room {name = (['F']), desc = ((['x'])), exits = [(North,(['y']))]})",
-       Room("F", "x", {{Direction::North, "y"}}), "", 12},
-      {R"(Room {name = "", desc = "", exits = [(East,"Nowhere to be found")]})",
-       Room("", "", {{Direction::East, "Nowhere to be found"}})},
-  });
+  expectaccepts<Room>(
+      0,
+      {
+          {R"(Room {name = ("Foyer"), desc = (("A hall.")), exits = ([])})",
+           Room("Foyer", "A hall.", {})},
+          {R"(Room {name = ['F','o','y','e','r'], desc = "", exits = []})", Room("Foyer", "", {})},
+          {R"(Room {name = (['F','o','y','e','r']), desc = "", exits = []})", Room("Foyer", "", {}),
+           "", 2},
+          {R"(Room {name = (['F']), desc = ((['x'])), exits = [(North,(['y']))]})",
+           Room("F", "x", {{Direction::North, "y"}}), "", 12},
+          {R"(Room {name = "", desc = "", exits = [(East,"Nowhere to be found")]})",
+           Room("", "", {{Direction::East, "Nowhere to be found"}})},
+      });
 }
 
 TEST(ReaderRecords, RefusedForms) {
@@ -538,17 +540,17 @@ TEST(ReaderPlaces, NullaryWords) {
 }
 
 TEST(ReaderPlaces, ConstructorWithRoom) {
-  for (const Text& form : {"Itemloc " + kR, "Itemloc (" + kR + ")", "Itemloc ((" + kR + "))",
-                           "(Itemloc " + kR + ")", "((Itemloc (" + kR + ")))",
-                           "Itemloc(" + kR + ")", withlineends("Itemloc (" + kR + ")")}) {
+  for (const Text& form :
+       {"Itemloc " + kR, "Itemloc (" + kR + ")", "Itemloc ((" + kR + "))", "(Itemloc " + kR + ")",
+        "((Itemloc (" + kR + ")))", "Itemloc(" + kR + ")", withlineends("Itemloc (" + kR + ")")}) {
     expectaccepts<Itemloc>(0, {{form, kFoyer}});
     Text portal = form;
     portal.replace(portal.find("Itemloc"), 7, "Portalloc");
     expectaccepts<Portalloc>(0, {{portal, kFoyer}});
   }
-  expectrefuses<Itemloc>(0, {"ItemlocRoom {name = \"\", desc = \"\", exits = []}", "Itemloc",
-                             "Itemloc Inv", "Itemloc \"Foyer\"", "itemloc (" + kR + ")",
-                             "Itemloc (" + kR, "Itemloc [" + kR + "]"});
+  expectrefuses<Itemloc>(
+      0, {"ItemlocRoom {name = \"\", desc = \"\", exits = []}", "Itemloc", "Itemloc Inv",
+          "Itemloc \"Foyer\"", "itemloc (" + kR + ")", "Itemloc (" + kR, "Itemloc [" + kR + "]"});
   // At precedence 11 only the parenthesised form reads.
   expectrefuses<Itemloc>(11, {"Itemloc (" + kR + ")", "Itemloc " + kR});
   expectaccepts<Itemloc>(11, {{"(Itemloc (" + kR + "))", kFoyer}});
@@ -607,12 +609,11 @@ TEST(ReaderState, AcceptedTexts) {
     if (c != ' ' || quoted) bare += c;
   }
   const Gamestate seven = hallstate(7);
-  for (const Text& text : {kS, kS + "\n", kS + "\r\n", kS + " \t ", " \n\n" + kS,
-                           utf8(U"\u3000") + kS + utf8(U"\u00A0"), bare, withlineends(kS),
-                           "(" + kS + ")", "((" + kS + "))\n",
-                           replaced(kS, "Itemloc (" + kHallText + ")", "Itemloc " + kHallText),
-                           replaced(kS, "Portalloc (" + kHallText + ")",
-                                    "Portalloc ((" + kHallText + "))")}) {
+  for (const Text& text :
+       {kS, kS + "\n", kS + "\r\n", kS + " \t ", " \n\n" + kS,
+        utf8(U"\u3000") + kS + utf8(U"\u00A0"), bare, withlineends(kS), "(" + kS + ")",
+        "((" + kS + "))\n", replaced(kS, "Itemloc (" + kHallText + ")", "Itemloc " + kHallText),
+        replaced(kS, "Portalloc (" + kHallText + ")", "Portalloc ((" + kHallText + "))")}) {
     expectstate(text, seven);
   }
   expectstate(replaced(kS, "timer = 7", "timer = -3"), hallstate(-3));
@@ -620,15 +621,18 @@ TEST(ReaderState, AcceptedTexts) {
   expectstate(replaced(kS, "timer = 7", "timer=(-3)"), hallstate(-3));
   expectstate(replaced(kS, "timer = 7", "timer = 0x7"), seven);
   expectstate(replaced(kS, "timer = 7", "timer = -9223372036854775808"), hallstate(kMin));
-  expectstate(replaced(kS, R"(npcloc = Room {name = "Hall")",
-                       R"(npcloc = Room {name = ['H','a','l','l'])"),
-              seven);
-  expectstate(replaced(kS, R"(npcloc = Room {name = "Hall")",
-                       R"(npcloc = Room {name = ("Hall"))"),
+  expectstate(
+      replaced(kS, R"(npcloc = Room {name = "Hall")", R"(npcloc = Room {name = ['H','a','l','l'])"),
+      seven);
+  expectstate(replaced(kS, R"(npcloc = Room {name = "Hall")", R"(npcloc = Room {name = ("Hall"))"),
               seven);
   const Room empty("", "", {});
-  const Gamestate odd{empty, Room("A", "", {{Direction::South, "Missing"}}), engine::Itemlocs(),
-                      engine::Portallocs(), engine::Roomlist(), 0};
+  const Gamestate odd{empty,
+                      Room("A", "", {{Direction::South, "Missing"}}),
+                      engine::Itemlocs(),
+                      engine::Portallocs(),
+                      engine::Roomlist(),
+                      0};
   expectstate(R"(Gamestate{playerloc=Room{name="",desc="",exits=[]},)"
               R"(npcloc=Room{name="A",desc="",exits=[(South,"Missing")]},)"
               R"(itemlocs=[],portallocs=[],rooms=[],timer=0})",
@@ -672,8 +676,7 @@ TEST(ReaderState, Failures) {
   const Text name = R"(npcloc = Room {name = "Hall")";
   for (const Text& text : {replaced(kS, name, R"(npcloc = Room {name = (['H','a','l','l']))"),
                            replaced(kS, name, R"(npcloc = Room {name = ((['H','a','l','l'])))"),
-                           replaced(kS, "(North,\"Hall\")]}], timer",
-                                    "(North,([]))]}], timer")}) {
+                           replaced(kS, "(North,\"Hall\")]}], timer", "(North,([]))]}], timer")}) {
     expectfailure(text, Failure::kAmbiguous);
   }
 }
@@ -708,19 +711,21 @@ TEST(ReaderNesting, MillionParenthesesAroundTheState) {
 TEST(ReaderNesting, TenThousandAroundAnExitAndAListText) {
   const std::size_t n = 10000;
   const Text exit = Text(n, '(') + R"((North,"Hall"))" + Text(n, ')');
-  expectstate(replaced(kS, R"(rooms = [Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")])",
-                       "rooms = [Room {name = \"Hall\", desc = \"Dim.\", exits = [" + exit + "]"),
-              hallstate(7));
+  expectstate(
+      replaced(kS, R"(rooms = [Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")])",
+               "rooms = [Room {name = \"Hall\", desc = \"Dim.\", exits = [" + exit + "]"),
+      hallstate(7));
   // The enumeration's own parentheses may take any share of the run.
-  expectaccepts<Exit>(0, {{Text(n, '(') + "North" + Text(n - 1, ')') + ",\"x\")",
-                           {Direction::North, "x"}}});
+  expectaccepts<Exit>(
+      0, {{Text(n, '(') + "North" + Text(n - 1, ')') + ",\"x\")", {Direction::North, "x"}}});
   const Text listtext = Text(n, '(') + "['H','a','l','l']" + Text(n, ')');
   expectaccepts<Text>(0, {{listtext, "Hall", "", n + 1}});
-  expectfailure(replaced(kS, R"(npcloc = Room {name = "Hall")", "npcloc = Room {name = " + listtext),
-                Failure::kAmbiguous);
-  expectfailure(replaced(kS, R"(npcloc = Room {name = "Hall")",
-                         "npcloc = Room {name = " + listtext + ")"),
-                Failure::kNoParse);
+  expectfailure(
+      replaced(kS, R"(npcloc = Room {name = "Hall")", "npcloc = Room {name = " + listtext),
+      Failure::kAmbiguous);
+  expectfailure(
+      replaced(kS, R"(npcloc = Room {name = "Hall")", "npcloc = Room {name = " + listtext + ")"),
+      Failure::kNoParse);
 }
 
 }  // namespace

@@ -31,11 +31,10 @@ class Generator {
 
   // Characters from every range, weighted toward those that escapes and "\&" hinge on.
   char32_t character() {
-    static constexpr char32_t kEdges[] = {0x00,   0x0E,   0x1F,   0x20,   '"',    '\\',   '\'',
-                                          '&',    'H',    '0',    '9',    0x7E,   0x7F,   0x80,
-                                          0xA0,   0xFF,   0x7FF,  0x800,  0xD7FF, 0xD800, 0xDBFF,
-                                          0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFF, 0x10000,
-                                          0x10FFFF};
+    static constexpr char32_t kEdges[] = {
+        0x00,   0x0E,   0x1F,   0x20,   '"',    '\\',   '\'',    '&',     'H',    '0',
+        '9',    0x7E,   0x7F,   0x80,   0xA0,   0xFF,   0x7FF,   0x800,   0xD7FF, 0xD800,
+        0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF};
     switch (below(6)) {
       case 0:
         return kEdges[below(std::size(kEdges))];

@@ -260,8 +260,7 @@ Text showsPrec(int, const engine::Exit& exit, std::string_view following) {
 Text showsPrec(int, const std::pair<engine::Item, Itemloc>& entry, std::string_view following) {
   return render([&](auto& w) { w.element(entry); }, following);
 }
-Text showsPrec(int, const std::pair<engine::Portal, Portalloc>& entry,
-               std::string_view following) {
+Text showsPrec(int, const std::pair<engine::Portal, Portalloc>& entry, std::string_view following) {
   return render([&](auto& w) { w.element(entry); }, following);
 }
 

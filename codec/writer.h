@@ -32,12 +32,10 @@ engine::Text showsPrec(int precedence, const engine::Room& room, std::string_vie
 engine::Text showsPrec(int precedence, const engine::Itemloc& place, std::string_view following);
 // "Nowhere" at every precedence; "Portalloc (Room {...})", in parentheses when
 // `precedence` is 11 or more. Then `following`.
-engine::Text showsPrec(int precedence, const engine::Portalloc& place,
-                       std::string_view following);
+engine::Text showsPrec(int precedence, const engine::Portalloc& place, std::string_view following);
 // The record form of `state`, in parentheses when `precedence` is 11 or more, then
 // `following`.
-engine::Text showsPrec(int precedence, const engine::Gamestate& state,
-                       std::string_view following);
+engine::Text showsPrec(int precedence, const engine::Gamestate& state, std::string_view following);
 // The text literal of `text` (valid UTF-8, surrogates allowed) with every character
 // outside U+0020..U+007E escaped; the precedence has no effect. Then `following`.
 engine::Text showsPrec(int precedence, const engine::Text& text, std::string_view following);

@@ -52,7 +52,9 @@ TEST(WriterText, EscapeTable) {
       {"\x0EH", R"("\SO\&H")"},
       {"\x0Ei", R"("\SOi")"},
       {Text("\0\x1B[", 3), R"("\NUL\ESC[")"},
-      {"\x7F" "9", R"("\DEL9")"},
+      {"\x7F"
+       "9",
+       R"("\DEL9")"},
       {"", R"("")"},
       // One of each remaining kind.
       {"\\", R"("\\")"},
@@ -75,7 +77,9 @@ TEST(WriterText, EscapeTable) {
       {"\x0E\x0E", R"("\SO\SO")"},
       {"\x0Eh", R"("\SOh")"},
       {"\x01H", R"("\SOHH")"},
-      {"\x7F" "H", R"("\DELH")"},
+      {"\x7F"
+       "H",
+       R"("\DELH")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
@@ -184,8 +188,7 @@ TEST(WriterState, WorkedExample) {
 
 TEST(WriterState, EmptyListsNegativeTimerAndPrecedence) {
   const Room empty("", "", {});
-  const Gamestate s{empty, empty, engine::Itemlocs(), engine::Portallocs(), engine::Roomlist(),
-                    -3};
+  const Gamestate s{empty, empty, engine::Itemlocs(), engine::Portallocs(), engine::Roomlist(), -3};
   const Text body =
       R"(Gamestate {playerloc = Room {name = "", desc = "", exits = []}, )"
       R"(npcloc = Room {name = "", desc = "", exits = []}, itemlocs = [], portallocs = [], )"

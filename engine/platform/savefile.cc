@@ -175,14 +175,15 @@ bool Savefile::replace(const std::string& target, mode_t mode, std::string_view 
   if (calls_.rename(temporary.c_str(), target.c_str()) != 0) abandon(errno, false);
   created = false;  // the file at the path is the new save now, whatever follows
 
-  // The rename is durable only once the directory is synced.
+  // Syncing the directory makes the rename durable. It is not an error when it cannot be
+  // done: the save is in place, and after a crash the disk holds the old save or the new
+  // one, never a mix.
   int dirfd =
       retry([&] { return calls_.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
-  if (dirfd < 0) fail("hPutStr", errno);
-  int synced = retry([&] { return calls_.fsync(dirfd); });
-  int err = errno;
-  calls_.close(dirfd);
-  if (synced != 0) fail("hPutStr", err);
+  if (dirfd >= 0) {
+    retry([&] { return calls_.fsync(dirfd); });
+    calls_.close(dirfd);
+  }
   return true;
 }
 

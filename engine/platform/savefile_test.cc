@@ -237,6 +237,20 @@ TEST_F(SavefileTest, AFailedFirstSaveLeavesNoFile) {
   EXPECT_EQ(entries(), std::set<std::string>{});
 }
 
+// Some file systems refuse to sync a directory; the save is in place by then and stands.
+TEST_F(SavefileTest, ADirectoryThatCannotBeSyncedKeepsTheNewSave) {
+  put(kSave, "old", 0600);
+  Filecalls calls = Filecalls::system();
+  calls.fsync = [](int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return errno = EINVAL, -1;
+    return ::fsync(fd);
+  };
+  store(calls).write("new");
+  EXPECT_EQ(slurp(kSave), "new");
+  EXPECT_EQ(entries(), std::set<std::string>{kSave});
+}
+
 TEST_F(SavefileTest, WithoutLeaveToMakeATemporaryFileTheSaveIsWrittenInPlace) {
   put(kSave, "a longer old save", 0600);
   Filecalls calls = Filecalls::system();
