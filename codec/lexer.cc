@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "codec/escapes.h"
-#include "codec/utf8.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
@@ -36,8 +36,8 @@ std::size_t Lexer::spaceat(std::size_t at) const {
   const unsigned char c = static_cast<unsigned char>(text_[at]);
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
   if (c < 0x80) return 0;
-  const Decoded d = decode(text_, at);
-  return d.length != 0 && iswidespace(d.code) ? d.length : 0;
+  const engine::Decoded d = engine::decodefirst(text_.substr(at));
+  return d.code != engine::kNotacode && iswidespace(d.code) ? d.size : 0;
 }
 
 void Lexer::skipspace() {
@@ -240,12 +240,12 @@ bool Lexer::textliteral(engine::Text& out) {
       char32_t code;
       bool none;
       if (!escape(code, true, none)) return false;
-      if (!none) encode(code, scratch_);
+      if (!none) engine::encode(code, scratch_);
     } else {
-      const Decoded d = decode(text_, pos_);
-      if (d.length == 0) return false;
-      scratch_.append(text_, pos_, d.length);
-      pos_ += d.length;
+      const engine::Decoded d = engine::decodefirst(text_.substr(pos_));
+      if (d.code == engine::kNotacode) return false;
+      scratch_.append(text_, pos_, d.size);
+      pos_ += d.size;
     }
     run = plainrun(pos_);
   }
@@ -283,10 +283,10 @@ bool Lexer::charliteral(char32_t& out) {
     bool none;
     if (!escape(out, false, none)) return false;
   } else {
-    const Decoded d = decode(text_, pos_);
-    if (d.length == 0) return false;
+    const engine::Decoded d = engine::decodefirst(text_.substr(pos_));
+    if (d.code == engine::kNotacode) return false;
     out = d.code;
-    pos_ += d.length;
+    pos_ += d.size;
   }
   if (pos_ == text_.size() || text_[pos_] != '\'') return false;
   ++pos_;

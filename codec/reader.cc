@@ -18,7 +18,7 @@
 #include "codec/reader.h"
 
 #include "codec/lexer.h"
-#include "codec/utf8.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
@@ -148,7 +148,7 @@ class Parser {
       const std::size_t k = lex_.punctrun('(');
       char32_t c;
       if (!lex_.charliteral(c) || !close(k)) return false;
-      encode(c, out);
+      engine::encode(c, out);
     } while (lex_.punct(','));
     return lex_.punct(']');
   }

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "codec/reader.h"
-#include "codec/utf8.h"
+#include "engine/utf8.h"
 #include "codec/writer.h"
 
 namespace quellstrom::codec {
@@ -22,9 +22,9 @@ void require(bool condition) {
 
 bool isutf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const Decoded d = decode(text, i);
-    if (d.length == 0) return false;
-    i += d.length;
+    const engine::Decoded d = engine::decodefirst(text.substr(i));
+    if (d.code == engine::kNotacode) return false;
+    i += d.size;
   }
   return true;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/utf8.h"
+#include "engine/utf8.h"
 #include "codec/writer.h"
 
 namespace quellstrom::engine {
@@ -41,7 +41,7 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 Text utf8(std::u32string_view codes) {
   Text out;
-  for (char32_t c : codes) encode(c, out);
+  for (char32_t c : codes) engine::encode(c, out);
   return out;
 }
 

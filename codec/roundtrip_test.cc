@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codec/reader.h"
-#include "codec/utf8.h"
+#include "engine/utf8.h"
 #include "codec/writer.h"
 
 namespace quellstrom::codec {
@@ -53,7 +53,7 @@ class Generator {
 
   Text text() {
     Text out;
-    for (int n = below(10); n > 0; --n) encode(character(), out);
+    for (int n = below(10); n > 0; --n) engine::encode(character(), out);
     return out;
   }
 

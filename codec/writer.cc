@@ -9,7 +9,7 @@
 #include <string>
 
 #include "codec/escapes.h"
-#include "codec/utf8.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
@@ -94,9 +94,9 @@ class Writer {
         i = plain;
         continue;
       }
-      Decoded d = decode(t, i);
-      if (d.length == 0) d = {static_cast<unsigned char>(t[i]), 1};
-      i += d.length;
+      engine::Decoded d = engine::decodefirst(std::string_view(t).substr(i));
+      if (d.code == engine::kNotacode) d.code = static_cast<unsigned char>(t[i]);
+      i += d.size;
       const bool nextdigit = i < t.size() && isdigit(static_cast<unsigned char>(t[i]));
       character(d.code, nextdigit, i < t.size() && t[i] == 'H');
     }

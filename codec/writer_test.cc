@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/utf8.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
@@ -27,7 +27,7 @@ using engine::Text;
 // A text from code points, surrogates encoded like any other.
 Text utf8(std::u32string_view codes) {
   Text out;
-  for (char32_t c : codes) encode(c, out);
+  for (char32_t c : codes) engine::encode(c, out);
   return out;
 }
 
@@ -89,7 +89,7 @@ TEST(WriterText, EscapeTable) {
 
 TEST(WriterText, OnlyPrintableAsciiIsWritten) {
   Text every;
-  for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 251)) encode(c, every);
+  for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 251)) engine::encode(c, every);
   const Text written = showsPrec(0, every, "");
   for (char c : written) {
     ASSERT_GE(c, 0x20);

@@ -19,19 +19,9 @@ using testing::builtin;
 using testing::faultof;
 using testing::Rig;
 
-// The player in `player`, the character in `npc`, all items in the Bedroom, over the
-// built-in world.
+// The player in `player`, the character in `npc`, all items in the Bedroom.
 Gamestate worldstate(std::string_view player, std::string_view npc, std::int64_t timer = 25) {
-  const Room& bedroom = builtin("Bedroom");
-  return Gamestate{builtin(player),
-                   builtin(npc),
-                   Itemlocs({{Item::Hat, bedroom},
-                             {Item::Baby, bedroom},
-                             {Item::Box, bedroom},
-                             {Item::Whistle, bedroom}}),
-                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, Nowhere{}}}),
-                   allrooms(),
-                   timer};
+  return testing::worldstate(player, npc, "Bedroom", timer);
 }
 
 TEST(FindroomTest, FirstExactMatchInListOrder) {

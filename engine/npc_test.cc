@@ -23,17 +23,9 @@ using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
 const std::string kLeft = "That call me maybe girl has left the room.\n";
 const std::string kEntered = "That call me maybe girl has entered the room.\n";
 
+// All items in the Cellar.
 Gamestate worldstate(std::string_view player, std::string_view npc) {
-  const Room& cellar = builtin("Cellar");
-  return Gamestate{builtin(player),
-                   builtin(npc),
-                   Itemlocs({{Item::Hat, cellar},
-                             {Item::Baby, cellar},
-                             {Item::Box, cellar},
-                             {Item::Whistle, cellar}}),
-                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, Nowhere{}}}),
-                   allrooms(),
-                   25};
+  return testing::worldstate(player, npc, "Cellar");
 }
 
 TEST(MovenpcTest, StepsAndLines) {

@@ -130,6 +130,22 @@ std::string faultof(F&& run) {
   return "<no fault>";
 }
 
+// The built-in world with the player in `player`, the character in `npc`, every item in
+// `itemsroom`, both portals not placed and `timer` moves left.
+inline Gamestate worldstate(std::string_view player, std::string_view npc,
+                            std::string_view itemsroom, std::int64_t timer = 25) {
+  const Room& items = builtin(itemsroom);
+  return Gamestate{builtin(player),
+                   builtin(npc),
+                   Itemlocs({{Item::Hat, items},
+                             {Item::Baby, items},
+                             {Item::Box, items},
+                             {Item::Whistle, items}}),
+                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, Nowhere{}}}),
+                   allrooms(),
+                   timer};
+}
+
 }  // namespace quellstrom::engine::testing
 
 #endif  // QUELLSTROM_ENGINE_TESTING_H_

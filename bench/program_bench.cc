@@ -1,9 +1,11 @@
-// Load and save of a large world, end to end: the built program loads a 50 MB save file.
+// The built program end to end: its start-up, and the load and save of a 50 MB world.
 //
-// Each run starts the real program in a scratch directory holding the save file and types
-// "load" and "quit", so the figure covers the command, reading, decoding and parsing the
-// file and printing the description. Peak memory is the child's own maximum resident set,
-// taken from wait4 and set against the size of the save text.
+// Each run starts the real program in a scratch directory. For start-up its input is empty,
+// so it prints everything up to the first prompt and stops at the end of input. For the
+// big world the directory holds the save file and the input is "load" and "quit", so the
+// figure covers the command, reading, decoding and parsing the file and printing the
+// description. Peak memory is the child's maximum resident set, taken from wait4 and set
+// against the size of the save text.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -65,9 +67,18 @@ struct Fixture {
   Fixture() {
     char pattern[] = "/tmp/quellstrom-bench-XXXXXX";
     directory = mkdtemp(pattern);
-    const Text text = codec::show(bigworld(kTargetBytes));
-    textbytes = text.size();
-    std::ofstream(directory / "tarn7.savegame", std::ios::binary) << text;
+    // The world is built in a child of its own: the resident peak of this process is what
+    // every program it starts inherits through exec, so it must stay small.
+    const pid_t child = fork();
+    if (child == 0) {
+      std::ofstream(directory / "tarn7.savegame", std::ios::binary)
+          << codec::show(bigworld(kTargetBytes));
+      _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || status != 0) std::abort();
+    textbytes = std::filesystem::file_size(directory / "tarn7.savegame");
+    std::ofstream(directory / "empty", std::ios::binary) << "";
     std::ofstream(directory / "load", std::ios::binary) << "load\nquit\n";
     std::ofstream(directory / "loadsave", std::ios::binary) << "load\nsave\nquit\n";
   }
@@ -80,14 +91,15 @@ Fixture& fixture() {
 }
 
 // Runs the program once on the fixture with the commands in the file `script`; returns the
-// wall time and the peak resident set.
-std::pair<double, long> runonce(const char* script) {
+// wall time and the peak resident set. The program must end with `status`.
+std::pair<double, long> runonce(const char* script, int status = 0) {
   const Fixture& f = fixture();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string input = (f.directory / script).string();
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, f.directory.c_str());
   std::vector<std::string> env = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
   std::vector<char*> envp;
@@ -99,16 +111,23 @@ std::pair<double, long> runonce(const char* script) {
   const auto start = std::chrono::steady_clock::now();
   pid_t pid;
   if (posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()) != 0) std::abort();
-  int status = 0;
+  int wstatus = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "the program failed on the big save file\n");
+  if (wait4(pid, &wstatus, 0, &usage) != pid || !WIFEXITED(wstatus) ||
+      WEXITSTATUS(wstatus) != status) {
+    std::fprintf(stderr, "the program did not end with status %d on %s\n", status, script);
     std::abort();
   }
   const auto stop = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
   return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss * 1024L};
 }
+
+// From exec to the first prompt, and out again at the end of the empty input.
+void BM_Startup(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(runonce("empty", 1).first);
+}
+BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // "load" alone, or "load" then "save": the difference is the cost of saving it back.
 void BM_BigSave(benchmark::State& state, const char* script) {
