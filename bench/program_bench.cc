@@ -6,13 +6,12 @@
 // figure covers the command, reading, decoding and parsing the file and printing the
 // description. Peak memory is the child's maximum resident set, taken from wait4 and set
 // against the size of the save text.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
@@ -139,8 +138,8 @@ void BM_BigSave(benchmark::State& state, const char* script) {
     peak = std::max(peak, rss);
   }
   state.counters["text_MB"] = megabytes;
-  state.counters["MB_per_s"] = benchmark::Counter(megabytes * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["MB_per_s"] = benchmark::Counter(
+      megabytes * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_over_text"] =
       static_cast<double>(peak) / static_cast<double>(fixture().textbytes);

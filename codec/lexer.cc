@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codec/escapes.h"
+#include "codec/letters.h"
 #include "engine/utf8.h"
 
 namespace quellstrom::codec {
@@ -23,13 +24,6 @@ bool isidentifierrest(int c) { return isletter(c) || isdigit(c) || c == '_' || c
 
 constexpr std::string_view kOperatorChars = "!@#$%&*+./<=>?\\^|:-~";
 
-// The white space above U+007F: U+00A0, U+1680, U+180E, U+2000..U+200A, U+202F, U+205F,
-// U+3000. U+0085, U+2028 and U+2029 are not white space.
-bool iswidespace(char32_t c) {
-  return c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
 }  // namespace
 
 std::size_t Lexer::spaceat(std::size_t at) const {
@@ -37,7 +31,7 @@ std::size_t Lexer::spaceat(std::size_t at) const {
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
   if (c < 0x80) return 0;
   const engine::Decoded d = engine::decodefirst(text_.substr(at));
-  return d.code != engine::kNotacode && iswidespace(d.code) ? d.size : 0;
+  return d.code != engine::kNotacode && engine::iswhite(d.code) ? d.size : 0;
 }
 
 void Lexer::skipspace() {
@@ -99,14 +93,35 @@ bool Lexer::minus() {
 
 std::string_view Lexer::identifier() {
   skipspace();
+  const std::size_t begin = pos_;
   if (pos_ == text_.size()) return {};
   const int first = static_cast<unsigned char>(text_[pos_]);
-  if (!isletter(first) && first != '_') return {};
-  const std::size_t begin = pos_++;
-  while (pos_ < text_.size() && isidentifierrest(static_cast<unsigned char>(text_[pos_]))) {
+  if (first < 0x80) {
+    if (!isletter(first) && first != '_') return {};
     ++pos_;
+  } else if (std::size_t size = letterat(pos_); size != 0) {
+    pos_ += size;
+  } else {
+    return {};
+  }
+  for (;;) {
+    if (pos_ == text_.size()) break;
+    const int c = static_cast<unsigned char>(text_[pos_]);
+    if (c < 0x80) {
+      if (!isidentifierrest(c)) break;
+      ++pos_;
+    } else if (std::size_t size = letterat(pos_); size != 0) {
+      pos_ += size;
+    } else {
+      break;
+    }
   }
   return text_.substr(begin, pos_ - begin);
+}
+
+std::size_t Lexer::letterat(std::size_t at) const {
+  const engine::Decoded d = engine::decodefirst(text_.substr(at));
+  return d.code != engine::kNotacode && isletterordigit(d.code) ? d.size : 0;
 }
 
 // number := "0" ("x"|"X") hex+ | "0" ("o"|"O") oct+ | dec+ ["." dec+] [("e"|"E") ["+"|"-"] dec+]

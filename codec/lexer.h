@@ -40,8 +40,9 @@ class Lexer {
   // The operator token "-": a "-" not followed by another operator character.
   bool minus();
   // The identifier token that follows, consumed; empty when the next token is of another
-  // kind. Letters are the ASCII ones: a character above U+007F never starts or continues an
-  // identifier, which changes no outcome, since every name the reader expects is ASCII.
+  // kind. Letters and digits are those of Unicode 6.0. A number above U+007F may start one
+  // too: that changes no outcome, since every name the reader expects begins with an ASCII
+  // letter.
   std::string_view identifier();
   // A number token without fraction or exponent: its value cut to the lowest 64 bits.
   // False, for any other token and for a number with a fraction or an exponent.
@@ -57,6 +58,8 @@ class Lexer {
   void skipspace();
   // The length of the white-space character at byte `at`, or 0 when there is none.
   std::size_t spaceat(std::size_t at) const;
+  // The length of the letter or digit above U+007F at byte `at`, or 0 when there is none.
+  std::size_t letterat(std::size_t at) const;
   bool operatorat(std::size_t at) const;
   // One escape after its backslash (already consumed), for a text literal when
   // `intext` ("\&" and gaps allowed; `none` is set for them) or a character literal.

@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "codec/reader.h"
-#include "engine/utf8.h"
 #include "codec/writer.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::codec {
 namespace {

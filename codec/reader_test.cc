@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf8.h"
 #include "codec/writer.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::engine {
 
@@ -130,6 +130,21 @@ TEST(ReaderTokens, IdentifiersAreWholeRuns) {
                                {"North North", Direction::North, " North"},
                                {"(North))", Direction::North, ")"},
                                {"North\"x\"", Direction::North, "\"x\""}});
+}
+
+// Letters and digits beyond ASCII continue an identifier as ASCII ones do; other
+// characters above U+007F end it and stay in the rest.
+TEST(ReaderTokens, IdentifiersTakeUnicodeLettersAndDigits) {
+  expectrefuses<Direction>(0, {"North\u00e9", "North\u0391", "North\u4e00", "North\u0663",
+                               "North\u00b2", "North\u2160", "Nor\u00e9th"});
+  expectaccepts<Direction>(0, {{"North\u00b7", Direction::North, "\u00b7"},
+                               {"North\u0301", Direction::North, "\u0301"},
+                               {"North\u00a3", Direction::North, "\u00a3"},
+                               {"North\u2028", Direction::North, "\u2028"},
+                               {"North\u00a0x", Direction::North, "\u00a0x"}});
+  // A state whose record word runs on into a letter is no state.
+  expectrefuses<Itemloc>(0, {"Inv\u00e9", "Inv\u00c0"});
+  expectaccepts<Itemloc>(0, {{"Inv\u00d7", Itemloc(Inv{}), "\u00d7"}});
 }
 
 // ---- Enumerations ----

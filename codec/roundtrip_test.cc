@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "codec/reader.h"
-#include "engine/utf8.h"
 #include "codec/writer.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::codec {
 namespace {

@@ -107,12 +107,6 @@ bool matches(const Row& row, const Words& words) {
 
 }  // namespace
 
-bool iswhite(char32_t code) {
-  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0xA0 || code == 0x1680 ||
-         code == 0x180E || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F ||
-         code == 0x3000;
-}
-
 std::vector<Text> words(std::string_view line) {
   std::vector<Text> out;
   std::size_t start = 0;

@@ -13,9 +13,6 @@ namespace quellstrom::engine {
 class Console;
 struct Io;
 
-// True for the 23 characters that separate words.
-bool iswhite(char32_t code);
-
 // The words of `line`, each lower-cased: the maximal runs of characters that are not
 // white space, in line order. None for a line of white space only.
 std::vector<Text> words(std::string_view line);

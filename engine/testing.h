@@ -135,15 +135,14 @@ std::string faultof(F&& run) {
 inline Gamestate worldstate(std::string_view player, std::string_view npc,
                             std::string_view itemsroom, std::int64_t timer = 25) {
   const Room& items = builtin(itemsroom);
-  return Gamestate{builtin(player),
-                   builtin(npc),
-                   Itemlocs({{Item::Hat, items},
-                             {Item::Baby, items},
-                             {Item::Box, items},
-                             {Item::Whistle, items}}),
-                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, Nowhere{}}}),
-                   allrooms(),
-                   timer};
+  return Gamestate{
+      builtin(player),
+      builtin(npc),
+      Itemlocs(
+          {{Item::Hat, items}, {Item::Baby, items}, {Item::Box, items}, {Item::Whistle, items}}),
+      Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, Nowhere{}}}),
+      allrooms(),
+      timer};
 }
 
 }  // namespace quellstrom::engine::testing

@@ -132,8 +132,7 @@ TEST(DisplayNameTest, ShowShowsPrecAndShowList) {
   EXPECT_EQ(showList(std::vector<Portal>{}, ""), "[]");
   EXPECT_EQ(showList(std::vector<Portal>{Portal::Blue, Portal::Orange}, ""), "[Blue,Orange]");
   EXPECT_EQ(showList(std::vector<Direction>{Direction::South}, "x"), "[South]x");
-  EXPECT_EQ(showList(std::vector<Item>{Item::Baby, Item::Box, Item::Baby}, ""),
-            "[Baby,Box,Baby]");
+  EXPECT_EQ(showList(std::vector<Item>{Item::Baby, Item::Box, Item::Baby}, ""), "[Baby,Box,Baby]");
 }
 
 // The index keeps the first room of each name, as a scan from the front would.
@@ -152,7 +151,8 @@ TEST(RoomlistTest, FindTakesTheFirstMatch) {
 
 TEST(RoomlistTest, FindsEveryRoomOfALargeList) {
   std::vector<Room> many;
-  for (int i = 0; i < 5000; ++i) many.emplace_back("R" + std::to_string(i), std::to_string(i), Exits{});
+  for (int i = 0; i < 5000; ++i)
+    many.emplace_back("R" + std::to_string(i), std::to_string(i), Exits{});
   many.emplace_back("R17", "duplicate", Exits{});
   const Roomlist rooms(std::move(many));
   for (int i = 0; i < 5000; ++i) {

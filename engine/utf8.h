@@ -1,4 +1,5 @@
-// Code points read from and written to the UTF-8 form of Text.
+// Code points read from and written to the UTF-8 form of Text, and the white space
+// between words and between the tokens of a save text.
 //
 // Text holds surrogates U+D800..U+DFFF in three bytes like any other code point, so this
 // is UTF-8 without the surrogate rule; overlong forms and values above U+10FFFF are still
@@ -71,6 +72,15 @@ inline void encode(char32_t code, std::string& out) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+// True for the 23 characters that separate words at the console and tokens in a save
+// text: U+0009..U+000D, U+0020, U+00A0, U+1680, U+180E, U+2000..U+200A, U+202F, U+205F,
+// U+3000. U+0085, U+2028 and U+2029 are not among them.
+inline bool iswhite(char32_t code) {
+  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0xA0 || code == 0x1680 ||
+         code == 0x180E || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F ||
+         code == 0x3000;
 }
 
 }  // namespace quellstrom::engine

@@ -1,11 +1,11 @@
 // Tests of UTF-8 decoding and encoding of single code points.
 #include "engine/utf8.h"
 
-#include "engine/types.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/types.h"
 
 namespace quellstrom::engine {
 namespace {
