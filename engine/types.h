@@ -135,7 +135,8 @@ using Portallocs = List<std::pair<Portal, Portalloc>>;
 
 // The map: a list of rooms in order, with an index from a name to the first room of that
 // name. The index is built once, with the list, so a lookup costs the same in a world of
-// six rooms and in one of millions.
+// six rooms and in one of millions; its hash is keyed per run, so names chosen in a save
+// text cannot crowd it.
 class Roomlist {
  public:
   Roomlist();

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kInternal = "UTF-8";
 constexpr std::size_t kIconvChunk = 4096;
+constexpr std::size_t kLossyWindow = 64;  // bytes; grows to the end of the text
 
 bool sameletters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -163,13 +164,25 @@ Charset::Encoded Charset::encode(std::string_view text) const {
 
 std::string Charset::encodelossy(std::string_view text) const {
   std::string out;
+  // Each encode is given a window that doubles while it goes through whole and starts small
+  // again after a character that cannot be encoded. Given the whole rest, iconv converts
+  // far ahead of the failure and encode sizes its output by the rest, so a text of n such
+  // characters would cost n times the text.
+  std::size_t window = kLossyWindow;
   while (!text.empty()) {
-    Encoded part = encode(text);
+    std::size_t size = std::min(text.size(), window);
+    while (size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) ++size;
+    Encoded part = encode(text.substr(0, size));
     out += part.bytes;
-    if (part.used == text.size()) break;
+    if (part.used == size) {
+      text.remove_prefix(size);
+      window *= 2;
+      continue;
+    }
     out += '?';
     std::size_t skip = sequencelength(static_cast<unsigned char>(text[part.used]));
     text.remove_prefix(std::min(text.size(), part.used + skip));
+    window = kLossyWindow;
   }
   return out;
 }

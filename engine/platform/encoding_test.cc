@@ -79,6 +79,16 @@ TEST(Charset, EncodesUpToTheFirstCharacterItCannot) {
        "b",
        "a", 1, "a?b"},
       {"ISO-8859-1", "x" + kSurrogate, "x", 1, "x?"},
+      // Longer than the pieces encodelossy hands on: a character across the first piece's
+      // end, and characters that cannot be encoded after the pieces have grown.
+      {"ISO-8859-1", std::string(63, 'a') + "\xc3\xa9" + std::string(100, 'b'),
+       std::string(63, 'a') + "\xe9" + std::string(100, 'b'), 165,
+       std::string(63, 'a') + "\xe9" + std::string(100, 'b')},
+      {"ISO-8859-1",
+       std::string(300, 'a') + "\xe2\x82\xac" + std::string(300, 'b') + "\xe2\x82\xac",
+       std::string(300, 'a'), 300, std::string(300, 'a') + "?" + std::string(300, 'b') + "?"},
+      {"UTF-8", std::string(62, 'a') + "\xf0\x9f\x99\x82" + kSurrogate + "z",
+       std::string(62, 'a') + "\xf0\x9f\x99\x82", 66, std::string(62, 'a') + "\xf0\x9f\x99\x82?z"},
   };
   for (const EncodeCase& c : kCases) {
     Charset charset(c.charset);
