@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/platform/syserror.h"
+#include "engine/utf8.h"
 
 namespace quellstrom::engine {
 namespace {
@@ -36,14 +37,6 @@ bool isutf8name(std::string_view name) {
 bool isasciiname(std::string_view name) {
   return sameletters(name, "ANSI_X3.4-1968") || sameletters(name, "ASCII") ||
          sameletters(name, "US-ASCII");
-}
-
-// Bytes of the internal sequence that starts with `lead`; internal text is well formed.
-std::size_t sequencelength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
 }
 
 // Runs `cd` over `in`, appending to `out`; returns the input bytes it converted. Stops at
@@ -180,7 +173,7 @@ std::string Charset::encodelossy(std::string_view text) const {
       continue;
     }
     out += '?';
-    std::size_t skip = sequencelength(static_cast<unsigned char>(text[part.used]));
+    const std::size_t skip = decodefirst(text.substr(part.used)).size;
     text.remove_prefix(std::min(text.size(), part.used + skip));
     window = kLossyWindow;
   }
