@@ -251,6 +251,73 @@ void BM_StateInMillionParens(benchmark::State& state) {
 }
 BENCHMARK(BM_StateInMillionParens)->Unit(benchmark::kMillisecond);
 
+// ---- Long runs of one kind ----
+
+// A state cut off after "timer =", or around one stretch of text in the name of its first
+// room: the text under test goes in between.
+Text beforetimer() {
+  const Text text = smallstate("", "\"Hall\"");
+  return text.substr(0, text.find("timer =") + 7);
+}
+Text withname(std::string_view name) { return smallstate("", name); }
+
+// Each text is a run of n of one kind, read or refused by read(); linear time shows as the
+// same bytes per second at every n, and a run refused at its first token as the same time.
+Text longrun(int kind, std::size_t n) {
+  switch (kind) {
+    case 0:  // "(" never closed
+      return Text(n, '(');
+    case 1:  // "[" never closed, where the list of rooms begins
+    {
+      const Text text = smallstate("", "\"Hall\"");
+      return text.substr(0, text.find("rooms = [") + 8) + Text(n, '[');
+    }
+    case 2:  // the digits of one number, cut to 64 bits
+      return beforetimer() + " " + Text(n, '9') + "}";
+    case 3:  // one run of operator characters where the number should be
+      return beforetimer() + " " + Text(n, '+') + "7}";
+    case 4:  // minus tokens one after another
+    {
+      Text text = beforetimer();
+      for (std::size_t i = 0; i < n / 2; ++i) text += " -";
+      return text + " 7}";
+    }
+    case 5:  // the digits of one numeric escape
+      return withname("\"\\" + Text(n, '0') + "65\"");
+    case 6:  // "\&" again and again
+    {
+      Text name = "\"";
+      for (std::size_t i = 0; i < n / 2; ++i) name += "\\&";
+      return withname(name + "\"");
+    }
+    case 7:  // a text literal never closed
+      return withname("\"" + Text(n, 'a'));
+    case 8:  // one identifier
+      return Text(n, 'G');
+    default:  // a list of character literals
+    {
+      Text name = "[";
+      for (std::size_t i = 0; i < n / 4; ++i) name += "'a',";
+      return withname(name + "'a']");
+    }
+  }
+}
+
+void BM_LongRun(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const Text text = longrun(kind, static_cast<std::size_t>(state.range(1)));
+  // Which runs read as a state: the digits, the escape, "\&" and the character list.
+  const int expected = kind == 2 || kind == 5 || kind == 6 || kind == 9
+                           ? 0
+                           : 1 + static_cast<int>(Failure::kNoParse);
+  runnested(state, text, expected);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LongRun)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {1 << 17, 1 << 20, 1 << 23}})
+    ->ArgNames({"kind", "n"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace quellstrom::codec
 

@@ -51,10 +51,10 @@ Hashkey drawkey() {
     const auto draw = [&] { return std::uint64_t{device()} << 32 | device(); };
     return {draw(), draw()};
   } catch (const std::exception&) {
-    // No entropy source: the clock and where this run's stack lies still vary per run.
+    // No entropy source: the clock and where this run's code was loaded still vary per run.
     const auto now =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return {now, reinterpret_cast<std::uintptr_t>(&now)};
+    return {now, reinterpret_cast<std::uintptr_t>(&drawkey)};
   }
 }
 

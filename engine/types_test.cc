@@ -14,8 +14,8 @@ Room hall() { return Room("Hall", "A hall.", {{Direction::North, "Yard"}}); }
 Gamestate statewith(std::vector<Room> rooms, std::int64_t timer) {
   return Gamestate{hall(),
                    hall(),
-                   Itemlocs({{Item::Hat, Itemloc(Inv{})}}),
-                   Portallocs({{Portal::Orange, Portalloc(Nowhere{})}}),
+                   Itemlocs({{Item::Hat, Inv{}}}),
+                   Portallocs({{Portal::Orange, Nowhere{}}}),
                    Roomlist(std::move(rooms)),
                    timer};
 }

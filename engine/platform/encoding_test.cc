@@ -27,8 +27,8 @@ TEST(ValidUtf8, AcceptsEveryFormAtItsBounds) {
       "\xef\xbf\xbf",      // U+FFFF
       "\xf0\x90\x80\x80",  // U+10000
       "\xf4\x8f\xbf\xbf",  // U+10FFFF
-      "12345678\xc3\xa9"
-      "abcdefgh\xe2\x82\xac",  // multi-byte after ASCII runs
+      ("12345678\xc3\xa9"
+       "abcdefgh\xe2\x82\xac"),  // multi-byte after ASCII runs
   };
   for (const char* bytes : kCases) EXPECT_TRUE(validutf8(bytes)) << bytes;
 }
