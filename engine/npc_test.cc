@@ -74,12 +74,16 @@ TEST(MovenpcTest, ExitListedTwiceCountsTwice) {
 
 // ---- Pending failures ----
 
+// The two draws a pick from an empty list can make, and the fault each raises where the
+// drawn element is used.
+struct EmptyPick {
+  std::int64_t draw;
+  std::string message;
+};
+const EmptyPick kEmptyPicks[] = {{-1, "(!!): negative index\n"}, {0, "(!!): index too large\n"}};
+
 TEST(MovenpcTest, NoExitsAwayFromThePlayerFaultsAtOnce) {
-  const struct {
-    std::int64_t draw;
-    std::string message;
-  } kCases[] = {{-1, "(!!): negative index\n"}, {0, "(!!): index too large\n"}};
-  for (const auto& c : kCases) {
+  for (const EmptyPick& c : kEmptyPicks) {
     Gamestate state = worldstate("Foyer", "Attic");
     state.npcloc = Room("Pit", "", {});
     Rig rig({}, {c.draw});
@@ -91,11 +95,7 @@ TEST(MovenpcTest, NoExitsAwayFromThePlayerFaultsAtOnce) {
 
 TEST(MovenpcTest, NoExitsWithThePlayerFaultsWhereTheRoomIsDescribed) {
   const Room bare("Pit", "Deep.", {});
-  const struct {
-    std::int64_t draw;
-    std::string message;
-  } kCases[] = {{-1, "(!!): negative index\n"}, {0, "(!!): index too large\n"}};
-  for (const auto& c : kCases) {
+  for (const EmptyPick& c : kEmptyPicks) {
     Gamestate state = worldstate("Foyer", "Foyer");
     state.playerloc = bare;
     state.npcloc = bare;
@@ -163,11 +163,7 @@ TEST(WarpTest, MovesToADrawnRoomAndNothingElse) {
 }
 
 TEST(WarpTest, NoRoomsFaultsBeforeTheDescription) {
-  const struct {
-    std::int64_t draw;
-    std::string message;
-  } kCases[] = {{-1, "(!!): negative index\n"}, {0, "(!!): index too large\n"}};
-  for (const auto& c : kCases) {
+  for (const EmptyPick& c : kEmptyPicks) {
     Gamestate state = worldstate("Foyer", "Attic");
     state.itemlocs = Itemlocs({{Item::Whistle, Inv{}}});
     state.rooms = Roomlist();
