@@ -115,25 +115,14 @@ class Writer {
     closeif(negative && prec >= kNegatePrec);
   }
 
-  void element(const engine::Exit& e) {
+  // An exit, an item entry or a portal entry: the enumeration's name, then the second
+  // component at precedence 0.
+  template <class E, class X>
+  void element(const std::pair<E, X>& e) {
     sink_.put('(');
     sink_.put(engine::show(e.first));
     sink_.put(',');
-    text(e.second);
-    sink_.put(')');
-  }
-  void element(const std::pair<engine::Item, Itemloc>& e) {
-    sink_.put('(');
-    sink_.put(engine::show(e.first));
-    sink_.put(',');
-    place(0, e.second);
-    sink_.put(')');
-  }
-  void element(const std::pair<engine::Portal, Portalloc>& e) {
-    sink_.put('(');
-    sink_.put(engine::show(e.first));
-    sink_.put(',');
-    place(0, e.second);
+    component(e.second);
     sink_.put(')');
   }
   void element(const Room& r) { room(0, r); }
@@ -152,6 +141,10 @@ class Writer {
   }
 
  private:
+  void component(const Text& t) { text(t); }
+  void component(const Itemloc& p) { place(0, p); }
+  void component(const Portalloc& p) { place(0, p); }
+
   template <class Place>
   void place(int prec, const Place& p, std::string_view word, std::string_view nullary) {
     const Room* r = std::get_if<Room>(&p);
