@@ -52,6 +52,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/utf8.h"
+
 namespace {
 
 constexpr const char* kProgram = QUELLSTROM_PROGRAM;
@@ -92,24 +94,6 @@ unsigned long number(std::string_view digits, unsigned base) {
   return value;
 }
 
-void appendutf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // One body line with its escapes undone; `open` is set when it ends in a lone "\".
 std::string unescape(const std::string& line, bool& open) {
   std::string out;
@@ -143,7 +127,9 @@ std::string unescape(const std::string& line, bool& open) {
         break;
       case 'u': {
         std::size_t close = line.find('}', i);
-        appendutf8(out, number(std::string_view(line).substr(i + 2, close - i - 2), 16));
+        quellstrom::engine::encode(
+            static_cast<char32_t>(number(std::string_view(line).substr(i + 2, close - i - 2), 16)),
+            out);
         i = close;
         break;
       }
