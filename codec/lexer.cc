@@ -73,18 +73,15 @@ std::size_t Lexer::punctrun(char c) {
   return n;
 }
 
-bool Lexer::equals() {
-  skipspace();
-  if (pos_ < text_.size() && text_[pos_] == '=' && !operatorat(pos_ + 1)) {
-    ++pos_;
-    return true;
-  }
-  return false;
-}
+bool Lexer::equals() { return loneoperator('='); }
 
-bool Lexer::minus() {
+bool Lexer::minus() { return loneoperator('-'); }
+
+// Operator characters run together into one token, so `c` is a token of its own only
+// when no other operator character follows it.
+bool Lexer::loneoperator(char c) {
   skipspace();
-  if (pos_ < text_.size() && text_[pos_] == '-' && !operatorat(pos_ + 1)) {
+  if (pos_ < text_.size() && text_[pos_] == c && !operatorat(pos_ + 1)) {
     ++pos_;
     return true;
   }

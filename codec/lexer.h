@@ -61,6 +61,8 @@ class Lexer {
   // The length of the letter or digit above U+007F at byte `at`, or 0 when there is none.
   std::size_t letterat(std::size_t at) const;
   bool operatorat(std::size_t at) const;
+  // The operator character `c` standing alone as a token, consumed.
+  bool loneoperator(char c);
   // One escape after its backslash (already consumed), for a text literal when
   // `intext` ("\&" and gaps allowed; `none` is set for them) or a character literal.
   bool escape(char32_t& out, bool intext, bool& none);
