@@ -43,6 +43,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -426,6 +427,17 @@ class Sandbox {
     std::string argv0 = r.argv0;
     char* const argv[] = {argv0.data(), nullptr};
     bool drop = r.nobody && geteuid() == 0;
+    // The unprivileged user may not reach the build tree (a checkout under a private
+    // directory), so it runs a copy of the program kept in the open sandbox.
+    std::string program = kProgram;
+    if (drop) {
+      program = base_ + "/quellstrom";
+      std::error_code error;
+      std::filesystem::copy_file(kProgram, program,
+                                 std::filesystem::copy_options::overwrite_existing, error);
+      EXPECT_FALSE(error) << "could not copy the program: " << error.message();
+      chmod(program.c_str(), 0755);
+    }
     pid_t pid = fork();
     if (pid == 0) {
       // Only async-signal-safe calls from here to the exec.
@@ -443,7 +455,7 @@ class Sandbox {
                    setresuid(kNobody, kNobody, kNobody) != 0)) {
         _exit(126);
       }
-      execve(kProgram, argv, envp);
+      execve(program.c_str(), argv, envp);
       _exit(127);
     }
     close(in);
