@@ -23,6 +23,11 @@ using testing::faultof;
 
 constexpr const char* kSave = "tarn7.savegame";
 
+// Whether an open makes the new file of a save: an unnamed one, or one under a temporary name.
+bool maketemporary(const char* path, int flags) {
+  return (flags & O_TMPFILE) == O_TMPFILE || std::string(path).starts_with(".tarn7-");
+}
+
 class SavefileTest : public ::testing::Test {
  protected:
   SavefileTest() {
@@ -157,7 +162,7 @@ TEST_F(SavefileTest, ReadFailuresAreWorded) {
   EXPECT_EQ(faultof([&] { store().read(); }),
             "tarn7.savegame: hGetContents: invalid argument (invalid byte sequence)");
   Filecalls denied = Filecalls::system();
-  denied.open = [](const char*, int, mode_t) { return errno = EACCES, -1; };
+  denied.openat = [](int, const char*, int, mode_t) { return errno = EACCES, -1; };
   EXPECT_EQ(faultof([&] { store(denied).read(); }),
             "tarn7.savegame: openFile: permission denied (Permission denied)");
 }
@@ -171,9 +176,9 @@ TEST_F(SavefileTest, ASaveThatCannotBeOpenedFailsAtTheOpen) {
   ASSERT_EQ(rmdir(path(kSave).c_str()), 0);
   put(kSave, "old", 0444);
   Filecalls readonly = Filecalls::system();  // root would pass the permission bits
-  readonly.open = [](const char* p, int flags, mode_t mode) {
-    if ((flags & O_ACCMODE) == O_WRONLY && !(flags & O_EXCL)) return errno = EACCES, -1;
-    return ::open(p, flags, mode);
+  readonly.openat = [](int dir, const char* p, int flags, mode_t mode) {
+    if (std::string(p) == kSave && (flags & O_ACCMODE) == O_WRONLY) return errno = EACCES, -1;
+    return ::openat(dir, p, flags, mode);
   };
   EXPECT_EQ(faultof([&] { store(readonly).write("x"); }),
             "tarn7.savegame: openFile: permission denied (Permission denied)");
@@ -205,17 +210,19 @@ TEST_F(SavefileTest, AFailureAfterTheOpenKeepsThePreviousSave) {
        "tarn7.savegame: hPutStr: permission denied (File too large)"},
       {"a sync that fails", [](Filecalls& c) { c.fsync = [](int) { return errno = EIO, -1; }; },
        "tarn7.savegame: hPutStr: hardware fault (Input/output error)"},
-      {"a rename that fails",
-       [](Filecalls& c) { c.rename = [](const char*, const char*) { return errno = EBUSY, -1; }; },
-       "tarn7.savegame: hPutStr: resource busy (Device or resource busy)"},
-      {"a temporary file that cannot be made for lack of room",
+      {"a new file that cannot be made for lack of room",
        [](Filecalls& c) {
-         c.open = [](const char* p, int flags, mode_t mode) {
-           if (std::string(p).ends_with(".tmp")) return errno = ENOSPC, -1;
-           return ::open(p, flags, mode);
+         c.openat = [](int dir, const char* p, int flags, mode_t mode) {
+           if (maketemporary(p, flags)) return errno = ENOSPC, -1;
+           return ::openat(dir, p, flags, mode);
          };
        },
        "tarn7.savegame: hPutStr: resource exhausted (No space left on device)"},
+      {"a quota that runs out as the new name is made",
+       [](Filecalls& c) {
+         c.linkat = [](int, const char*, int, const char*, int) { return errno = EDQUOT, -1; };
+       },
+       "tarn7.savegame: hPutStr: permission denied (Disk quota exceeded)"},
   };
   const std::string kOld(100000, 'o');
   for (const Failing& c : kCases) {
@@ -254,9 +261,9 @@ TEST_F(SavefileTest, ADirectoryThatCannotBeSyncedKeepsTheNewSave) {
 TEST_F(SavefileTest, WithoutLeaveToMakeATemporaryFileTheSaveIsWrittenInPlace) {
   put(kSave, "a longer old save", 0600);
   Filecalls calls = Filecalls::system();
-  calls.open = [](const char* p, int flags, mode_t mode) {
-    if (std::string(p).ends_with(".tmp")) return errno = EACCES, -1;
-    return ::open(p, flags, mode);
+  calls.openat = [](int dir, const char* p, int flags, mode_t mode) {
+    if (maketemporary(p, flags)) return errno = EACCES, -1;
+    return ::openat(dir, p, flags, mode);
   };
   store(calls).write("new");
   EXPECT_EQ(slurp(kSave), "new");
