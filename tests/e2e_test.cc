@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -287,6 +288,7 @@ struct Runplan {
   std::string argv0 = "quellstrom";
   bool nobody = false;
   std::optional<rlim_t> fsize;
+  std::string cwd;  // below the sandbox's working directory, entered one name at a time
   std::vector<Section> setup;  // mkdir, symlink, chmod, file, in order
   std::string input;
   bool startup = false;
@@ -406,10 +408,11 @@ class Sandbox {
   std::string path(const std::string& name) const { return work_ + "/" + name; }
 
   // Runs the program with `input` on standard input, or, when `live` is set, with a pipe
-  // left open there; `live` then sees the child's pid and its output so far until it
-  // returns true. Standard output and error are pipes, so a file size limit spares them.
+  // left open there; `live` then sees the child's pid, its output so far and the pipe's
+  // write end until it returns true. Standard output and error are pipes, so a file size
+  // limit spares them.
   Outcome run(const Runplan& r, const std::string& input,
-              const std::function<bool(pid_t, const std::string& out)>& live = {}) {
+              const std::function<bool(pid_t, const std::string& out, int feed)>& live = {}) {
     std::string inpath = base_ + "/stdin";
     spit(inpath, input);
     int feed[2] = {-1, -1}, outpipe[2], errpipe[2];
@@ -445,6 +448,17 @@ class Sandbox {
       dup2(outpipe[1], 1);
       dup2(errpipe[1], 2);
       if (chdir(work_.c_str()) != 0) _exit(126);
+      // One name at a time, so the path may be longer than the kernel takes in one call.
+      for (std::size_t from = 0; from < r.cwd.size();) {
+        std::size_t to = r.cwd.find('/', from);
+        if (to == std::string::npos) to = r.cwd.size();
+        char name[256];
+        std::size_t length = to - from < sizeof name ? to - from : sizeof name - 1;
+        std::memcpy(name, r.cwd.data() + from, length);
+        name[length] = '\0';
+        if (chdir(name) != 0) _exit(126);
+        from = to + 1;
+      }
       signal(SIGINT, SIG_IGN);  // the program must restore the default itself
       if (r.fsize) {
         signal(SIGXFSZ, SIG_IGN);
@@ -489,7 +503,7 @@ class Sandbox {
           --open;
         }
       }
-      if (watching && live(pid, o.out)) watching = false;
+      if (watching && live(pid, o.out, feed[1])) watching = false;
     }
     for (pollfd& f : fds) {
       if (f.fd >= 0) close(f.fd);
@@ -653,7 +667,7 @@ TEST(Program, CtrlCEndsItByTheSignalWithNothingPrinted) {
   Sandbox box;
   Runplan r;
   std::string before;
-  Outcome o = box.run(r, "", [&](pid_t pid, const std::string& out) {
+  Outcome o = box.run(r, "", [&](pid_t pid, const std::string& out, int) {
     // At the first prompt the program is waiting for a line.
     if (!out.ends_with(kPrompt)) return false;
     before = out;
@@ -664,6 +678,280 @@ TEST(Program, CtrlCEndsItByTheSignalWithNothingPrinted) {
   EXPECT_EQ(o.err, "");
   EXPECT_TRUE(before.ends_with(kPrompt));
   EXPECT_EQ(o.out, before);  // nothing after the interrupt
+}
+
+// --- The save where the program meets the file system ---
+//
+// Each run loads a small world, makes the Blue portal (which costs no move) and saves, so
+// the save text changes in one known way.
+
+const std::string kHall = R"(Room {name = "Hall", desc = "A hall.", exits = [(North,"Yard")]})";
+const std::string kYard = R"(Room {name = "Yard", desc = "A yard.", exits = [(South,"Hall")]})";
+const std::string kNest = R"(Room {name = "Nest", desc = "A nest.", exits = [(East,"Nest")]})";
+
+// The save text of the small world, with `filler` more rooms of `width` letters each.
+std::string world(bool portal, int filler = 0, int width = 0) {
+  std::string rooms = kHall + "," + kYard + "," + kNest;
+  for (int i = 0; i < filler; ++i) {
+    rooms += ",Room {name = \"Filler" + std::to_string(i) + "\", desc = \"" +
+             std::string(width, 'f') + "\", exits = []}";
+  }
+  return "Gamestate {playerloc = " + kHall + ", npcloc = " + kNest + ", itemlocs = [(Hat,Itemloc (" +
+         kHall + ")),(Baby,Inv),(Box,Itemloc (" + kYard + ")),(Whistle,Itemloc (" + kYard +
+         "))], portallocs = [(Orange,Nowhere),(Blue," +
+         (portal ? "Portalloc (" + kHall + ")" : std::string("Nowhere")) + ")], rooms = [" + rooms +
+         "], timer = 10}";
+}
+
+const std::string kPortalGame = "load\nmake blue portal\nsave\nquit\n";
+const std::string kHallView =
+    "A hall.\n\nThe Hat is here.\nThere is an exit to the North.\n\nYou have 10 moves left.\n";
+
+Runplan portalrun() {
+  Runplan r;
+  r.startup = true;
+  r.input = kPortalGame;
+  r.out = std::string(kPrompt) + kHallView + kPrompt + "You made the Blue portal.\n" + kPrompt +
+          kPrompt + kQuittext;
+  return r;
+}
+
+struct stat statof(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+bool root() { return geteuid() == 0; }
+
+// Another user's file in a sticky directory that everyone may write: the rename would be
+// refused there, the in-place write is not.
+TEST(Save, AnotherUsersFileInAStickyDirectoryIsWrittenInPlace) {
+  if (!root()) GTEST_SKIP() << "needs root to run the game as a second user";
+  Sandbox box;
+  ASSERT_EQ(chmod(box.work().c_str(), 01777), 0);
+  spit(box.path("tarn7.savegame"), world(false));
+  ASSERT_EQ(chmod(box.path("tarn7.savegame").c_str(), 0666), 0);
+  Runplan r = portalrun();
+  r.nobody = true;
+  checkrun(box, r, box.run(r, r.input));
+  EXPECT_EQ(slurp(box.path("tarn7.savegame")), world(true));
+  EXPECT_EQ(statof(box.path("tarn7.savegame")).st_uid, 0u) << "still the other user's file";
+  EXPECT_EQ(box.entries(), std::set<std::string>{"tarn7.savegame"});
+}
+
+// A hard link is not split, and a file of another owner keeps its owner.
+TEST(Save, AHardLinkAndAnotherOwnerAreKept) {
+  if (!root()) GTEST_SKIP() << "needs root to give the save file to another user";
+  Sandbox box;
+  spit(box.path("tarn7.savegame"), world(false));
+  ASSERT_EQ(chown(box.path("tarn7.savegame").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(link(box.path("tarn7.savegame").c_str(), box.path("other").c_str()), 0);
+  Runplan r = portalrun();
+  checkrun(box, r, box.run(r, r.input));
+  EXPECT_EQ(slurp(box.path("tarn7.savegame")), world(true));
+  EXPECT_EQ(slurp(box.path("other")), world(true));
+  struct stat st = statof(box.path("tarn7.savegame"));
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_EQ(st.st_uid, static_cast<uid_t>(kNobody));
+  EXPECT_EQ(box.entries(), (std::set<std::string>{"other", "tarn7.savegame"}));
+}
+
+TEST(Save, ALinkToAFileWithALongNameIsReplaced) {
+  Sandbox box;
+  const std::string name(244, 'n');
+  spit(box.path(name), world(false));
+  ASSERT_EQ(symlink(name.c_str(), box.path("tarn7.savegame").c_str()), 0);
+  Runplan r = portalrun();
+  checkrun(box, r, box.run(r, r.input));
+  EXPECT_EQ(slurp(box.path(name)), world(true));
+  EXPECT_EQ(box.entries(), (std::set<std::string>{name, "tarn7.savegame"}));
+}
+
+// Saved and loaded where the working directory's absolute path is longer than PATH_MAX.
+TEST(Save, WorksBelowAPathLongerThanTheKernelTakes) {
+  Sandbox box;
+  const std::string step(200, 'd');
+  int dir = open(box.work().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  Runplan r = portalrun();
+  for (int depth = 0; depth < 25; ++depth) {  // 25 * 201 bytes, past PATH_MAX of 4096
+    ASSERT_EQ(mkdirat(dir, step.c_str(), 0777), 0);
+    int next = openat(dir, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    close(dir);
+    ASSERT_GE(dir = next, 0);
+    r.cwd += (depth ? "/" : "") + step;
+  }
+  auto file = [&](int flags) { return openat(dir, "tarn7.savegame", flags | O_CLOEXEC, 0644); };
+  int out = file(O_WRONLY | O_CREAT);
+  ASSERT_GE(out, 0);
+  std::string old = world(false);
+  ASSERT_EQ(write(out, old.data(), old.size()), static_cast<ssize_t>(old.size()));
+  close(out);
+  checkrun(box, r, box.run(r, r.input));
+  int in = file(O_RDONLY);
+  ASSERT_GE(in, 0);
+  std::string saved(old.size() * 2, '\0');
+  ssize_t n = read(in, saved.data(), saved.size());
+  close(in);
+  close(dir);
+  EXPECT_EQ(saved.substr(0, n > 0 ? n : 0), world(true));
+}
+
+// The game started inside a directory whose ancestor the player may not search.
+TEST(Save, WorksBelowADirectoryThePlayerMayNotSearch) {
+  if (!root()) GTEST_SKIP() << "needs root to run the game as a second user";
+  Sandbox box;
+  ASSERT_EQ(mkdir(box.path("locked").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(box.path("locked/inner").c_str(), 0777), 0);
+  spit(box.path("locked/inner/tarn7.savegame"), world(false));
+  ASSERT_EQ(chown(box.path("locked/inner/tarn7.savegame").c_str(), kNobody, kNobody), 0);
+  Runplan r = portalrun();
+  r.nobody = true;
+  r.cwd = "locked/inner";
+  checkrun(box, r, box.run(r, r.input));
+  EXPECT_EQ(slurp(box.path("locked/inner/tarn7.savegame")), world(true));
+  EXPECT_EQ(box.entries(),
+            (std::set<std::string>{"locked", "locked/inner", "locked/inner/tarn7.savegame"}));
+}
+
+// Someone who knows the program's process id makes the temporary names a save might use.
+TEST(Save, NamesMadeAheadInTheDirectoryDoNotBlockIt) {
+  Sandbox box;
+  spit(box.path("tarn7.savegame"), world(false));
+  Runplan r = portalrun();
+  std::set<std::string> decoys;
+  Outcome o = box.run(r, "", [&](pid_t pid, const std::string& out, int feed) {
+    if (!out.ends_with(kPrompt)) return false;
+    for (int n = 0; n < 100; ++n) {
+      std::string name = ".tarn7.savegame." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+      spit(box.path(name), "decoy");
+      decoys.insert(name);
+    }
+    EXPECT_EQ(write(feed, kPortalGame.data(), kPortalGame.size()),
+              static_cast<ssize_t>(kPortalGame.size()));
+    return true;
+  });
+  checkrun(box, r, o);
+  EXPECT_EQ(slurp(box.path("tarn7.savegame")), world(true));
+  decoys.insert("tarn7.savegame");
+  EXPECT_EQ(box.entries(), decoys);
+}
+
+// A scratch mount inside the sandbox, taken away again before the sandbox goes.
+class Mount {
+ public:
+  Mount(const char* source, const std::string& target, const char* type, unsigned long flags,
+        const char* data)
+      : target_(target) {
+    mounted_ = ::mount(source, target.c_str(), type, flags, data) == 0;
+    error_ = errno;
+  }
+  ~Mount() {
+    if (mounted_) umount2(target_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  std::string why() const { return std::string("cannot mount here: ") + std::strerror(error_); }
+
+ private:
+  std::string target_;
+  bool mounted_;
+  int error_;
+};
+
+// A container's single-file volume: the file is a mount point, which no rename may replace.
+TEST(Save, ABindMountedSaveFileIsWrittenInPlace) {
+  if (!root()) GTEST_SKIP() << "needs root to bind-mount a file";
+  Sandbox box;
+  spit(box.path("volume"), world(false));
+  spit(box.path("tarn7.savegame"), "");
+  Mount bind(box.path("volume").c_str(), box.path("tarn7.savegame"), nullptr, MS_BIND, nullptr);
+  if (!bind.mounted()) GTEST_SKIP() << bind.why();
+  Runplan r = portalrun();
+  checkrun(box, r, box.run(r, r.input));
+  EXPECT_EQ(slurp(box.path("volume")), world(true));
+  EXPECT_EQ(box.entries(), (std::set<std::string>{"tarn7.savegame", "volume"}));
+}
+
+// On a disk too full for a second copy, the save fails and keeps the previous one whole.
+TEST(Save, AFullDiskKeepsThePreviousSave) {
+  if (!root()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  Sandbox box;
+  ASSERT_EQ(mkdir(box.path("disk").c_str(), 0777), 0);
+  Mount disk("quellstrom", box.path("disk"), "tmpfs", 0, "size=64k");
+  if (!disk.mounted()) GTEST_SKIP() << disk.why();
+  const std::string old = world(false, 400, 80);  // about 40 kB, so two copies do not fit
+  spit(box.path("disk/tarn7.savegame"), old);
+  ASSERT_EQ(slurp(box.path("disk/tarn7.savegame")), old);
+  Runplan r = portalrun();
+  r.cwd = "disk";
+  r.out = std::string(kPrompt) + kHallView + kPrompt + "You made the Blue portal.\n" + kPrompt;
+  r.err = {"quellstrom: tarn7.savegame: hPutStr: resource exhausted (No space left on device)\n"};
+  r.status = 1;
+  checkrun(box, r, box.run(r, r.input));
+  EXPECT_EQ(slurp(box.path("disk/tarn7.savegame")) == old, true) << "the previous save changed";
+  EXPECT_EQ(box.entries(), (std::set<std::string>{"disk", "disk/tarn7.savegame"}));
+}
+
+// Killed at any moment of a save, the name holds the whole old save or the whole new one
+// (for a first save: the whole new one or nothing), and nothing else is left behind.
+TEST(Save, AKilledSaveLeavesAWholeSaveAndNothingElse) {
+  Sandbox box;
+  int probe = open(box.work().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "the scratch file system makes no unnamed files";
+  close(probe);
+  const std::string old = world(false, 20000, 200);  // about 4.5 MB
+  const std::string saved = world(true, 20000, 200);
+  const std::string before = "load\nmake blue portal\n";
+  const std::string ready = std::string("You made the Blue portal.\n") + kPrompt;
+  constexpr int kTrials = 12;
+  Runplan r;
+  // How long one whole save takes, to spread the kills over it.
+  double whole = 0;
+  for (int trial = -1; trial < 2 * kTrials; ++trial) {
+    bool first = trial % 2 == 0;
+    spit(box.path("tarn7.savegame"), old);
+    timespec sent{};
+    double delay = trial < 0 ? 0 : whole * (trial / 2 + 0.5) / kTrials;
+    int stage = 0;
+    Outcome o = box.run(r, "", [&](pid_t pid, const std::string& out, int feed) {
+      if (stage == 0 && out.ends_with(kPrompt)) {
+        EXPECT_EQ(write(feed, before.data(), before.size()), static_cast<ssize_t>(before.size()));
+        stage = 1;
+      } else if (stage == 1 && out.ends_with(ready)) {
+        if (first) unlink(box.path("tarn7.savegame").c_str());
+        clock_gettime(CLOCK_MONOTONIC, &sent);
+        EXPECT_EQ(write(feed, "save\n", 5), 5);
+        stage = 2;
+        if (trial < 0) return false;
+        timespec pause{static_cast<time_t>(delay), static_cast<long>((delay - (long)delay) * 1e9)};
+        nanosleep(&pause, nullptr);
+        kill(pid, SIGKILL);
+        return true;
+      } else if (stage == 2 && out.ends_with(ready + kPrompt)) {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        whole = (now.tv_sec - sent.tv_sec) + (now.tv_nsec - sent.tv_nsec) / 1e9;
+        EXPECT_EQ(write(feed, "quit\n", 5), 5);
+        return true;
+      }
+      return false;
+    });
+    SCOPED_TRACE("trial " + std::to_string(trial) + (first ? ", a first save" : ", over an old one") +
+                 ", killed after " + std::to_string(delay) + " s");
+    std::set<std::string> names = box.entries();
+    if (first && names.empty()) continue;
+    ASSERT_EQ(names, std::set<std::string>{"tarn7.savegame"});
+    std::string now = slurp(box.path("tarn7.savegame"));
+    if (first || trial < 0) {
+      EXPECT_TRUE(now == saved) << "the save file holds " << now.size() << " bytes";
+    } else {
+      EXPECT_TRUE(now == old || now == saved) << "the save file holds " << now.size() << " bytes";
+    }
+    if (trial < 0) {
+      EXPECT_EQ(o.status, 0);
+    }
+  }
 }
 
 }  // namespace
