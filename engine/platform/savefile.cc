@@ -194,7 +194,7 @@ struct Place {
 // Whatever way the save ends, a file that did not take the save's name is taken away.
 class Newfile {
  public:
-  Newfile(const Filecalls& calls, int dir) : calls_(calls), file(calls, -1), dir(dir) {}
+  Newfile(const Filecalls& calls, int dir) : file(calls, -1), dir(dir), calls_(calls) {}
   Newfile(const Newfile&) = delete;
   Newfile& operator=(const Newfile&) = delete;
   ~Newfile() { discard(); }
@@ -215,14 +215,13 @@ class Newfile {
     file.close();
   }
 
- private:
-  const Filecalls& calls_;
-
- public:
   Handle file;
   const int dir;
   std::string name;  // empty for an unnamed file, and once the file has the save's name
   int err = 0;       // why no file could be made
+
+ private:
+  const Filecalls& calls_;
 };  // class Newfile
 
 // The work of one save, over the calls it is given.
