@@ -173,7 +173,9 @@ std::optional<Gamestate> runcommand(Io& io, const Gamestate& state, std::string_
     raw[count++] = w;
   }
   if (count == 0) return state;
+  // Sized for the words as they are; only a few characters change length when lower-cased.
   Text lowered;
+  lowered.reserve(raw[0].size() + raw[1].size() + raw[2].size());
   std::array<std::size_t, kMostwords + 1> bounds{};
   for (std::size_t i = 0; i < count; ++i) {
     lowercase(raw[i], lowered);
