@@ -200,8 +200,8 @@ TEST(RuncommandTest, LongLinesAndWordsThatChangeLength) {
        {"You made the Blue portal.\n"}},
       {"g " + std::string(1'000'000, 'X'), {kRefused}},
       {"DROP WH\xC4\xB0STLE", {"You dropped the Whistle\n", false, 9}},
-      {"MA\xE2\x84\xAA" "E BLUE PORTAL", {"You made the Blue portal.\n"}},
-      {"MA\xE2\x84\xAA" "E \xE2\x84\xAA PORTAL", {""}},
+      {"MA\u212AE BLUE PORTAL", {"You made the Blue portal.\n"}},  // the Kelvin sign
+      {"MA\u212AE \u212A PORTAL", {""}},
   };
   for (const auto& c : kCases) {
     const Outcome got = run(c.line);

@@ -795,12 +795,13 @@ TEST(Program, RunningOutOfMemoryIsOneLineAndStatusOne) {
     ASSERT_EQ(ftruncate(fd, 300'000'000), 0);
     close(fd);
   }
-  const std::string room = "Room {name = \"Hall\", desc = \"" + std::string(40'000'000, 'x') +
-                           "\", exits = [(North,\"Hall\")]}";
+  const std::string hall = "Room {name = \"Hall\", desc = \"" + std::string(40'000'000, 'x') +
+                           "\", exits = [(North,\"Nest\")]}";
+  const std::string nest = "Room {name = \"Nest\", desc = \"A nest.\", exits = [(South,\"Hall\")]}";
   spit(box.path("tarn7.savegame"),
-       "Gamestate {playerloc = " + room + ", npcloc = " + room +
+       "Gamestate {playerloc = " + hall + ", npcloc = " + nest +
            ", itemlocs = [(Hat,Inv)], portallocs = [(Orange,Nowhere),(Blue,Nowhere)], rooms = [" +
-           room + "], timer = 10}");
+           nest + "], timer = 10}");
   const struct {
     const char* what;
     rlim_t limit;
@@ -821,6 +822,10 @@ TEST(Program, RunningOutOfMemoryIsOneLineAndStatusOne) {
     r.status = 1;
     checkrun(box, r, box.run(r, c.input));
   }
+  // Without the limit the same save loads (and wins at once): the failure was the limit's.
+  const Outcome unlimited = box.run(Runplan(), "load\n");
+  EXPECT_EQ(unlimited.err, "");
+  EXPECT_EQ(unlimited.status, 0);
 }
 
 }  // namespace

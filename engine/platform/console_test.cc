@@ -182,7 +182,8 @@ TEST_F(ConsoleTest, AWriteErrorIsWorded) {
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
   close(ends[0]);  // the reader has gone
   // The program ignores SIGPIPE so the write fails with EPIPE instead; so does this test.
-  struct sigaction ignore {}, before {};
+  struct sigaction ignore = {};
+  struct sigaction before = {};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
   const struct {
@@ -254,11 +255,13 @@ TEST_F(ConsoleTest, AFullNonBlockingOutputIsWaitedFor) {
   });
   int in = memoryfile("");
   Fdconsole console(in, pipe.ends[1], Charset("UTF-8"));
-  console.put(text);
+  EXPECT_EQ(faultof([&] { console.put(text); }), "<no fault>");
   EXPECT_EQ(writeall(pipe.ends[1], "|the failure line"), 0);
   Pipe::shut(pipe.ends[1]);
   reader.join();
-  EXPECT_EQ(received, text + "|the failure line");
+  // Compared whole, but not printed whole.
+  EXPECT_EQ(received.size(), text.size() + 17);
+  EXPECT_TRUE(received == text + "|the failure line");
   close(in);
 }
 
