@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,21 +31,31 @@ int main(int, char** argv) {
   namespace engine = quellstrom::engine;
   // Ctrl-C ends the game by the signal itself, with nothing printed.
   std::signal(SIGINT, SIG_DFL);
+  // A reader that has gone is an output failure, worded like any other, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Made now, so running out of memory later needs none to be told.
+  const std::string outofmemory = std::string(programname(argv[0])) + ": out of memory\n";
   std::setlocale(LC_ALL, "");
   std::optional<engine::Charset> charset;
   try {
-    charset.emplace(engine::Charset::current());
-    engine::Fdconsole console(STDIN_FILENO, STDOUT_FILENO, *charset);
-    engine::Savefile store(*charset);
-    engine::Io io{console, engine::processrandom(), store};
-    engine::play(io);
-  } catch (const engine::Fault& fault) {
-    // argv[0] is already in the locale's bytes; the message is internal text.
-    std::string line(programname(argv[0]));
-    line += ": ";
-    line += charset ? charset->encodelossy(fault.message()) : fault.message();
-    line += '\n';
-    engine::writeall(STDERR_FILENO, line);
+    try {
+      charset.emplace(engine::Charset::current());
+      engine::Fdconsole console(STDIN_FILENO, STDOUT_FILENO, *charset);
+      engine::Savefile store(*charset);
+      engine::Io io{console, engine::processrandom(), store};
+      engine::play(io);
+    } catch (const engine::Fault& fault) {
+      // argv[0] is already in the locale's bytes; the message is internal text.
+      std::string line(programname(argv[0]));
+      line += ": ";
+      line += charset ? charset->encodelossy(fault.message()) : fault.message();
+      line += '\n';
+      engine::writeall(STDERR_FILENO, line);
+      return 1;
+    }
+  } catch (const std::bad_alloc&) {
+    // Also reached when the failure line above cannot be built.
+    engine::writeall(STDERR_FILENO, outofmemory);
     return 1;
   }
   return 0;

@@ -1,4 +1,5 @@
-// The built program end to end: its start-up, and the load and save of a 50 MB world.
+// The built program end to end: its start-up, the load and save of a 50 MB world, and a
+// console line of 10^8 characters.
 //
 // Each run starts the real program in a scratch directory. For start-up its input is empty,
 // so it prints everything up to the first prompt and stops at the end of input. For the
@@ -152,6 +153,45 @@ BENCHMARK_CAPTURE(BM_BigSave, load_then_save, "loadsave")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// A console line of 10^8 characters followed by "quit": one-letter words (which no
+// pattern covers, so only the first few are looked at) or one word (tried as a
+// direction, lower-cased whole). Peak memory is set against the line's size.
+constexpr std::size_t kLinebytes = 100'000'000;
+
+const char* longline(bool manywords) {
+  static const bool made = [] {
+    std::string line(kLinebytes, 'a');
+    for (std::size_t i = 1; i < line.size(); i += 2) line[i] = ' ';
+    std::ofstream(fixture().directory / "manywords", std::ios::binary) << line << "\nquit\n";
+    line.assign(kLinebytes, 'A');
+    std::ofstream(fixture().directory / "oneword", std::ios::binary) << line << "\nquit\n";
+    return true;
+  }();
+  (void)made;
+  return manywords ? "manywords" : "oneword";
+}
+
+void BM_LongLine(benchmark::State& state, bool manywords) {
+  const char* script = longline(manywords);
+  long peak = 0;
+  for (auto _ : state) {
+    const auto [seconds, rss] = runonce(script);
+    state.SetIterationTime(seconds);
+    peak = std::max(peak, rss);
+  }
+  state.counters["line_MB"] = static_cast<double>(kLinebytes) / 1e6;
+  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_over_line"] = static_cast<double>(peak) / static_cast<double>(kLinebytes);
+}
+BENCHMARK_CAPTURE(BM_LongLine, one_letter_words, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_LongLine, one_word, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace quellstrom::engine

@@ -1,9 +1,8 @@
 // The command table and its matching.
 //
 // The table is tried in order and the first row whose pattern covers the whole word list
-// decides. Rows that rewrite a short form build the full command's text and interpret it
-// again; the rewritten words always match a row that does not rewrite, so the recursion
-// is one level deep at most.
+// decides. Rows that rewrite a short form match again with the full command's words; those
+// always match a row that does not rewrite, so the recursion is one level deep at most.
 #include "engine/interpreter.h"
 
 #include <array>
@@ -22,7 +21,16 @@
 namespace quellstrom::engine {
 namespace {
 
-using Words = std::vector<Text>;
+// No pattern covers more words than this.
+constexpr std::size_t kMostwords = 3;
+
+// The lower-cased words of a line that a pattern may cover: views into one buffer.
+struct Words {
+  std::array<std::string_view, kMostwords> word;
+  std::size_t count;
+  const std::string_view& operator[](std::size_t i) const { return word[i]; }
+};
+
 using Next = std::optional<Gamestate>;
 using Action = Next (*)(Io& io, const Gamestate& state, const Words& words);
 
@@ -98,48 +106,86 @@ constexpr Row kRows[] = {
 };
 
 bool matches(const Row& row, const Words& words) {
-  if (words.size() != row.count) return false;
+  if (words.count != row.count) return false;
   for (std::size_t i = 0; i < row.count; ++i) {
     if (row.pattern[i] != kAny && row.pattern[i] != words[i]) return false;
   }
   return true;
 }
 
-}  // namespace
-
-std::vector<Text> words(std::string_view line) {
-  std::vector<Text> out;
+// The next word of `rest` as a view into it, with `rest` moved past it; empty when only
+// white space is left.
+std::string_view nextword(std::string_view& rest) {
   std::size_t start = 0;
   std::size_t at = 0;
-  const auto cut = [&] {
-    if (at > start) out.push_back(lowercase(line.substr(start, at - start)));
-  };
-  while (at < line.size()) {
-    const Decoded d = decodefirst(line.substr(at));
+  while (at < rest.size()) {
+    const Decoded d = decodefirst(rest.substr(at));
     if (iswhite(d.code)) {
-      cut();
+      if (at > start) break;
       start = at + d.size;
     }
     at += d.size;
   }
-  cut();
+  const std::string_view word = rest.substr(start, at - start);
+  rest.remove_prefix(at);
+  return word;
+}
+
+// Matches `list` against the table and carries out its row. A short form goes straight
+// to the words its rewritten text would give: its own fixed words and the word it took,
+// which is already lower-cased and holds no white space.
+Next runwords(Io& io, const Gamestate& state, const Words& list) {
+  for (const Row& row : kRows) {
+    if (!matches(row, list)) continue;
+    if (row.action != nullptr) return row.action(io, state, list);
+    Words full{};
+    std::string_view fixed = row.rewrite;
+    for (std::string_view w = nextword(fixed); !w.empty(); w = nextword(fixed)) {
+      full.word[full.count++] = w;
+    }
+    for (std::size_t i = 0; i < row.count; ++i) {
+      if (row.pattern[i] == kAny) full.word[full.count++] = list[i];
+    }
+    return runwords(io, state, full);
+  }
+  // Two or more words that name no command: ignored.
+  return state;
+}
+
+}  // namespace
+
+std::vector<Text> words(std::string_view line) {
+  std::vector<Text> out;
+  for (std::string_view w = nextword(line); !w.empty(); w = nextword(line)) {
+    out.push_back(lowercase(w));
+  }
   return out;
 }
 
 std::optional<Gamestate> runcommand(Io& io, const Gamestate& state, std::string_view line) {
-  const Words list = words(line);
-  if (list.empty()) return state;
-  for (const Row& row : kRows) {
-    if (!matches(row, list)) continue;
-    if (row.action != nullptr) return row.action(io, state, list);
-    Text full(row.rewrite);
-    for (std::size_t i = 0; i < row.count; ++i) {
-      if (row.pattern[i] == kAny) full += list[i];
-    }
-    return runcommand(io, state, full);
+  // Only a line of at most kMostwords words can match a pattern, so the cutting stops at
+  // the word after them, and only those few are lower-cased, all into one buffer: a line
+  // costs no heap string per word, however many it holds.
+  std::array<std::string_view, kMostwords> raw;
+  std::size_t count = 0;
+  for (std::string_view w = nextword(line); !w.empty(); w = nextword(line)) {
+    if (count == kMostwords) return state;  // more words than any pattern covers
+    raw[count++] = w;
   }
-  // Two or more words that name no command: ignored.
-  return state;
+  if (count == 0) return state;
+  // Sized for the words as they are; only a few characters change length when lower-cased.
+  Text lowered;
+  lowered.reserve(raw[0].size() + raw[1].size() + raw[2].size());
+  std::array<std::size_t, kMostwords + 1> bounds{};
+  for (std::size_t i = 0; i < count; ++i) {
+    lowercase(raw[i], lowered);
+    bounds[i + 1] = lowered.size();
+  }
+  Words list{{}, count};
+  for (std::size_t i = 0; i < count; ++i) {
+    list.word[i] = std::string_view(lowered).substr(bounds[i], bounds[i + 1] - bounds[i]);
+  }
+  return runwords(io, state, list);
 }
 
 void printhelp(Console& console) {

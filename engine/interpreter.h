@@ -14,7 +14,8 @@ class Console;
 struct Io;
 
 // The words of `line`, each lower-cased: the maximal runs of characters that are not
-// white space, in line order. None for a line of white space only.
+// white space, in line order. None for a line of white space only. runcommand cuts the
+// same way but keeps no list: it looks at no more words than a pattern covers.
 std::vector<Text> words(std::string_view line);
 
 // Carries out the command that `line` names on `state` and returns the state the game

@@ -184,6 +184,34 @@ TEST(RuncommandTest, EachRowOfTheTable) {
   }
 }
 
+// Lines far longer than any pattern: only their first words decide, and lower-casing that
+// changes a word's length in bytes shifts none of the words after it.
+TEST(RuncommandTest, LongLinesAndWordsThatChangeLength) {
+  std::string manywords;
+  for (int i = 0; i < 1'000'000; ++i) manywords += " a";
+  const struct {
+    std::string line;
+    Outcome outcome;
+  } kCases[] = {
+      {"a" + manywords, {""}},
+      {"get hat" + manywords, {""}},
+      {"make blue portal" + manywords, {""}},
+      {std::string(1'000'000, ' ') + "MAKE BLUE PORTAL" + std::string(1'000'000, '\t'),
+       {"You made the Blue portal.\n"}},
+      {"g " + std::string(1'000'000, 'X'), {kRefused}},
+      {"DROP WH\xC4\xB0STLE", {"You dropped the Whistle\n", false, 9}},
+      {"MA\u212AE BLUE PORTAL", {"You made the Blue portal.\n"}},  // the Kelvin sign
+      {"MA\u212AE \u212A PORTAL", {""}},
+  };
+  for (const auto& c : kCases) {
+    const Outcome got = run(c.line);
+    const std::string shown = c.line.substr(0, 40);
+    EXPECT_EQ(got.output, c.outcome.output) << "line: " << shown;
+    EXPECT_EQ(got.ended, c.outcome.ended) << "line: " << shown;
+    EXPECT_EQ(got.timer, c.outcome.timer) << "line: " << shown;
+  }
+}
+
 // A short form, or any mix of capitals, acts exactly like the full command typed out.
 TEST(RuncommandTest, ShortFormsActLikeTheFullCommand) {
   const struct {

@@ -27,6 +27,11 @@ char32_t lowercase(char32_t code) {
 Text lowercase(std::string_view word) {
   Text out;
   out.reserve(word.size());
+  lowercase(word, out);
+  return out;
+}
+
+void lowercase(std::string_view word, Text& out) {
   while (!word.empty()) {
     const Decoded d = decodefirst(word);
     const char32_t lower = lowercase(d.code);
@@ -37,7 +42,6 @@ Text lowercase(std::string_view word) {
     }
     word.remove_prefix(d.size);
   }
-  return out;
 }
 
 }  // namespace quellstrom::engine

@@ -15,6 +15,9 @@ char32_t lowercase(char32_t code);
 // out. Bytes that form no code point are copied unchanged.
 Text lowercase(std::string_view word);
 
+// Appends `word` lower-cased, as above, to `out`.
+void lowercase(std::string_view word, Text& out);
+
 }  // namespace quellstrom::engine
 
 #endif  // QUELLSTROM_ENGINE_LOWERCASE_H_

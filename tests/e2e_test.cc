@@ -288,9 +288,15 @@ struct Runplan {
   std::string argv0 = "quellstrom";
   bool nobody = false;
   std::optional<rlim_t> fsize;
+  std::optional<rlim_t> memory;  // RLIMIT_AS
   std::string cwd;  // below the sandbox's working directory, entered one name at a time
   std::vector<Section> setup;  // mkdir, symlink, chmod, file, in order
   std::string input;
+  std::string inputfile;      // when set, standard input is this file instead of `input`
+  bool readerclosed = false;  // standard output is a pipe that nobody reads from
+  bool nonblocking = false;   // standard input, output and error are set O_NONBLOCK
+  bool stall = false;         // standard output is a one-page pipe, left unread until the
+                              // program sleeps (on a full pipe) or ends
   bool startup = false;
   std::string out;
   std::vector<std::string> err;  // alternatives; empty means ""
@@ -389,6 +395,20 @@ struct Outcome {
   int signal = 0;
 };
 
+// Waits, for a bounded time, until process `pid` sleeps (waits for a descriptor) or has
+// ended; true if it did.
+bool waitsleeping(pid_t pid) {
+  for (int i = 0; i < 20000; ++i) {
+    std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return true;  // reaped
+    char state = stat[close + 2];
+    if (state == 'S' || state == 'Z' || state == 'X') return true;
+    usleep(1000);
+  }
+  return false;
+}
+
 class Sandbox {
  public:
   Sandbox() {
@@ -413,8 +433,8 @@ class Sandbox {
   // limit spares them.
   Outcome run(const Runplan& r, const std::string& input,
               const std::function<bool(pid_t, const std::string& out, int feed)>& live = {}) {
-    std::string inpath = base_ + "/stdin";
-    spit(inpath, input);
+    std::string inpath = r.inputfile.empty() ? base_ + "/stdin" : r.inputfile;
+    if (r.inputfile.empty()) spit(inpath, input);
     int feed[2] = {-1, -1}, outpipe[2], errpipe[2];
     int in;
     if (live) {
@@ -425,6 +445,17 @@ class Sandbox {
     }
     EXPECT_EQ(pipe2(outpipe, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(errpipe, O_CLOEXEC), 0);
+    if (r.stall) {
+      EXPECT_GE(fcntl(outpipe[1], F_SETPIPE_SZ, 4096), 0);
+    }
+    if (r.nonblocking) {
+      for (int fd : {in, outpipe[1], errpipe[1]}) EXPECT_EQ(fcntl(fd, F_SETFL, O_NONBLOCK), 0);
+    }
+    if (r.readerclosed) {
+      // Before the fork, so no copy of the read end exists at the program's first write.
+      close(outpipe[0]);
+      outpipe[0] = -1;
+    }
     std::string locale = "LC_ALL=" + r.locale;
     char* const envp[] = {locale.data(), nullptr};
     std::string argv0 = r.argv0;
@@ -459,7 +490,12 @@ class Sandbox {
         if (chdir(name) != 0) _exit(126);
         from = to + 1;
       }
-      signal(SIGINT, SIG_IGN);  // the program must restore the default itself
+      signal(SIGINT, SIG_IGN);   // the program must restore the default itself
+      signal(SIGPIPE, SIG_DFL);  // and must itself keep a broken pipe from ending it
+      if (r.memory) {
+        rlimit limit{*r.memory, *r.memory};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+      }
       if (r.fsize) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{*r.fsize, *r.fsize};
@@ -472,13 +508,18 @@ class Sandbox {
       execve(program.c_str(), argv, envp);
       _exit(127);
     }
-    close(in);
+    // A live pipe's read end stays open here too, so feeding a program that has ended
+    // cannot raise SIGPIPE in the harness.
+    if (!live) close(in);
     close(outpipe[1]);
     close(errpipe[1]);
+    if (r.stall) {
+      EXPECT_TRUE(waitsleeping(pid)) << "the program neither slept nor ended";
+    }
     Outcome o;
     pollfd fds[2] = {{outpipe[0], POLLIN, 0}, {errpipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&o.out, &o.err};
-    int open = 2;
+    int open = r.readerclosed ? 1 : 2;
     bool watching = static_cast<bool>(live);
     timespec started;
     clock_gettime(CLOCK_MONOTONIC, &started);
@@ -508,7 +549,9 @@ class Sandbox {
     for (pollfd& f : fds) {
       if (f.fd >= 0) close(f.fd);
     }
-    if (feed[1] >= 0) close(feed[1]);
+    for (int fd : feed) {
+      if (fd >= 0) close(fd);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
@@ -631,6 +674,20 @@ INSTANTIATE_TEST_SUITE_P(, Transcript, ::testing::ValuesIn(loadcases()),
 
 // --- Cases built in code: too large to write out, or driven while the program runs ---
 
+const std::string kHelptext =
+    "Legal commands are:\n"
+    " help, h, ?      - display this help screen\n"
+    " go <dir>        - move some direction. \"go\" may be omitted,\n"
+    "                   and directions can be abbreviated to their\n"
+    "                   first letter. Directions are North, South,\n"
+    "                   East, West.\n"
+    " look, l         - shows information about the current area\n"
+    " get <obj>       - picks up an object. Can be abbreviated \"g\"\n"
+    " drop <obj>      - drops an object. Can be abbreviated \"d\"\n"
+    " inventory, inv  - shows your inventory\n"
+    " quit, q         - quits the game\n"
+    " warp            - teleports you to a random room, if yo have\n"
+    "                   the ASHPD\n";
 const std::string kQuittext =
     "Today is a sad day. You've let a lot of people down. In particular the baby.\n"
     "Play again soon!\n";
@@ -952,6 +1009,110 @@ TEST(Save, AKilledSaveLeavesAWholeSaveAndNothingElse) {
       EXPECT_EQ(o.status, 0);
     }
   }
+}
+
+TEST(Program, AReaderThatHasGoneIsAnOutputFailure) {
+  Sandbox box;
+  Runplan r;
+  r.readerclosed = true;
+  r.err = {"quellstrom: <stdout>: hPutChar: resource vanished (Broken pipe)\n"};
+  r.status = 1;
+  checkrun(box, r, box.run(r, "quit\n"));
+}
+
+TEST(Program, WaitsOnANonBlockingInputThatIsStillEmpty) {
+  Sandbox box;
+  Runplan r;
+  r.nonblocking = true;
+  r.startup = true;
+  r.out = std::string(kPrompt) + kQuittext;
+  bool slept = false;
+  Outcome o = box.run(r, "", [&](pid_t pid, const std::string& out, int feed) {
+    if (!out.ends_with(kPrompt)) return false;
+    // Only once the program has found the pipe empty does the line come.
+    slept = waitsleeping(pid);
+    EXPECT_EQ(write(feed, "quit\n", 5), 5);
+    return true;
+  });
+  EXPECT_TRUE(slept) << "the program neither slept nor ended at the prompt";
+  checkrun(box, r, o);
+}
+
+TEST(Program, WaitsOnANonBlockingOutputThatIsFull) {
+  Sandbox box;
+  Runplan r;
+  r.nonblocking = true;
+  r.stall = true;  // the banner and the help texts are several times the pipe's page
+  r.startup = true;
+  std::string input;
+  for (int i = 0; i < 20; ++i) {
+    input += "help\n";
+    r.out += kPrompt + kHelptext;
+  }
+  input += "quit\n";
+  r.out += kPrompt + kQuittext;
+  checkrun(box, r, box.run(r, input));
+}
+
+// RLIMIT_AS cannot hold a program built with AddressSanitizer, which reserves terabytes
+// of address space at start; this binary is built with the same flags as the program.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddresssanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddresssanitizer = true;
+#else
+constexpr bool kAddresssanitizer = false;
+#endif
+#else
+constexpr bool kAddresssanitizer = false;
+#endif
+
+TEST(Program, RunningOutOfMemoryIsOneLineAndStatusOne) {
+  if (kAddresssanitizer) {
+    GTEST_SKIP() << "an address space limit cannot be set under AddressSanitizer";
+  }
+  Sandbox box;
+  // A console line of 300 MB (a sparse file of NUL bytes, word characters all) under a
+  // 200 MB limit; a 40 MB save file, which loads in about 200 MB, under a 100 MB one.
+  const std::string line = box.path("line");
+  {
+    int fd = open(line.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 300'000'000), 0);
+    close(fd);
+  }
+  const std::string hall = "Room {name = \"Hall\", desc = \"" + std::string(40'000'000, 'x') +
+                           "\", exits = [(North,\"Nest\")]}";
+  const std::string nest = "Room {name = \"Nest\", desc = \"A nest.\", exits = [(South,\"Hall\")]}";
+  spit(box.path("tarn7.savegame"),
+       "Gamestate {playerloc = " + hall + ", npcloc = " + nest +
+           ", itemlocs = [(Hat,Inv)], portallocs = [(Orange,Nowhere),(Blue,Nowhere)], rooms = [" +
+           nest + "], timer = 10}");
+  const struct {
+    const char* what;
+    rlim_t limit;
+    std::string inputfile;
+    std::string input;
+  } kCases[] = {
+      {"a long line", 200'000'000, line, ""},
+      {"a large load", 100'000'000, "", "load\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Runplan r;
+    r.memory = c.limit;
+    r.inputfile = c.inputfile;
+    r.startup = true;
+    r.out = kPrompt;
+    r.err = {"quellstrom: out of memory\n"};
+    r.status = 1;
+    checkrun(box, r, box.run(r, c.input));
+  }
+  // Without the limit the same save loads (and wins at once): the failure was the limit's.
+  const Outcome unlimited = box.run(Runplan(), "load\n");
+  EXPECT_EQ(unlimited.err, "");
+  EXPECT_EQ(unlimited.status, 0);
 }
 
 }  // namespace

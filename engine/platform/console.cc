@@ -1,6 +1,7 @@
 // The console over two file descriptors.
 #include "engine/platform/console.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "engine/platform/syserror.h"
+#include "engine/platform/waitready.h"
 
 namespace quellstrom::engine {
 namespace {
@@ -23,6 +25,7 @@ int writeall(int fd, std::string_view bytes) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (wouldblock(errno) && waitready(fd, POLLOUT)) continue;
       return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -56,6 +59,8 @@ bool Fdconsole::fill() {
     ssize_t n = ::read(in_, buffer_.data() + old, kChunk);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // An open pipe with nothing in it yet is not the end of the input.
+      if (wouldblock(errno) && waitready(in_, POLLIN)) continue;
       int err = errno;
       buffer_.resize(old);
       throw Fault(syserror(kIn, "hGetLine", err));
@@ -83,8 +88,20 @@ Text Fdconsole::getline() {
       break;
     }
   }
-  std::string bytes = buffer_.substr(start_, end - start_);
-  start_ = end < buffer_.size() ? end + 1 : end;
+  std::string bytes;
+  if (end - start_ >= kChunk) {
+    // A long line leaves in the buffer it was read into rather than as a copy: only the
+    // bytes after it, at most the last chunk read, are copied back.
+    std::string rest = buffer_.substr(end < buffer_.size() ? end + 1 : end);
+    buffer_.resize(end);
+    buffer_.erase(0, start_);
+    bytes = std::move(buffer_);
+    buffer_ = std::move(rest);
+    start_ = 0;
+  } else {
+    bytes = buffer_.substr(start_, end - start_);
+    start_ = end < buffer_.size() ? end + 1 : end;
+  }
   scanned_ = start_;
   std::optional<Text> line = charset_.decode(std::move(bytes));
   if (!line) throw Fault(std::string(kIn) + ": hGetLine: invalid argument (invalid byte sequence)");

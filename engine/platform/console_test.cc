@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/testing.h"
@@ -175,9 +178,91 @@ TEST_F(ConsoleTest, AnUnencodableCharacterFaultsAfterThePartBeforeIt) {
 TEST_F(ConsoleTest, AWriteErrorIsWorded) {
   int readonly = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(readonly, 0);
-  Fdconsole console(readonly, readonly, Charset("UTF-8"));
-  EXPECT_EQ(faultof([&] { console.put("x"); }), "<stdout>: hPutChar: failed (Bad file descriptor)");
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  close(ends[0]);  // the reader has gone
+  // The program ignores SIGPIPE so the write fails with EPIPE instead; so does this test.
+  struct sigaction ignore = {};
+  struct sigaction before = {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
+  const struct {
+    int fd;
+    const char* message;
+  } kCases[] = {
+      {readonly, "<stdout>: hPutChar: invalid argument (Bad file descriptor)"},
+      {ends[1], "<stdout>: hPutChar: resource vanished (Broken pipe)"},
+  };
+  for (const auto& c : kCases) {
+    Fdconsole console(readonly, c.fd, Charset("UTF-8"));
+    EXPECT_EQ(faultof([&] { console.put("x"); }), c.message);
+  }
+  sigaction(SIGPIPE, &before, nullptr);
+  close(ends[1]);
   close(readonly);
+}
+
+// --- Non-blocking descriptors ---
+
+// A pipe whose descriptors are closed when it goes; `nonblocking` is set on one end.
+struct Pipe {
+  explicit Pipe(int nonblocking) {
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    EXPECT_EQ(fcntl(ends[nonblocking], F_SETFL, O_NONBLOCK), 0);
+  }
+  ~Pipe() {
+    for (int& fd : ends) shut(fd);
+  }
+  static void shut(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  int ends[2] = {-1, -1};
+};
+
+TEST_F(ConsoleTest, AnEmptyNonBlockingInputIsWaitedFor) {
+  Pipe pipe(0);
+  int out = memoryfile("");
+  // The writer starts only after a pause, so the first read finds the pipe empty; the
+  // second piece ends a line begun by the first.
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(writeall(pipe.ends[1], "look\nqu"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(writeall(pipe.ends[1], "it\n"), 0);
+    Pipe::shut(pipe.ends[1]);
+  });
+  Fdconsole console(pipe.ends[0], out, Charset("UTF-8"));
+  const std::vector<std::string> lines = readall(console);
+  writer.join();
+  EXPECT_EQ(lines, (std::vector<std::string>{"look", "quit", std::string("! ") + kEndOfFile}));
+  close(out);
+}
+
+TEST_F(ConsoleTest, AFullNonBlockingOutputIsWaitedFor) {
+  Pipe pipe(1);
+  ASSERT_GE(fcntl(pipe.ends[1], F_SETPIPE_SZ, 4096), 0);
+  // Far more than the pipe holds, written while the reader pauses.
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += std::to_string(i) + " ";
+  std::string received;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char buffer[1000];
+    for (ssize_t n; (n = ::read(pipe.ends[0], buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, n);
+    }
+  });
+  int in = memoryfile("");
+  Fdconsole console(in, pipe.ends[1], Charset("UTF-8"));
+  EXPECT_EQ(faultof([&] { console.put(text); }), "<no fault>");
+  EXPECT_EQ(writeall(pipe.ends[1], "|the failure line"), 0);
+  Pipe::shut(pipe.ends[1]);
+  reader.join();
+  // Compared whole, but not printed whole.
+  EXPECT_EQ(received.size(), text.size() + 17);
+  EXPECT_TRUE(received == text + "|the failure line");
+  close(in);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "engine/platform/syserror.h"
+#include "engine/platform/waitready.h"
 
 namespace quellstrom::engine {
 namespace {
@@ -47,13 +48,6 @@ auto retry(Call call) {
   for (;;) {
     auto r = call();
     if (r >= 0 || errno != EINTR) return r;
-  }
-}
-
-// Waits until `fd` is ready for `events` after EAGAIN on a descriptor that does not block.
-void waitready(int fd, short events) {
-  pollfd p{fd, events, 0};
-  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
   }
 }
 
@@ -450,9 +444,8 @@ class Save {
     while (!rest.empty()) {
       ssize_t n = retry([&] { return calls_.write(fd, rest.data(), rest.size()); });
       if (n < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-        waitready(fd, POLLOUT);
-        continue;
+        if (wouldblock(errno) && waitready(fd, POLLOUT)) continue;
+        return errno;
       }
       rest.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -632,10 +625,7 @@ Text Savefile::read() {
     ssize_t n =
         retry([&] { return calls_.read(file.fd(), bytes.data() + used, bytes.size() - used); });
     if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        waitready(file.fd(), POLLIN);
-        continue;
-      }
+      if (wouldblock(errno) && waitready(file.fd(), POLLIN)) continue;
       fail("hGetContents", errno);
     }
     if (n == 0) break;

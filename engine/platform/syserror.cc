@@ -31,12 +31,16 @@ std::string_view errorkind(int err) {
     case EEXIST:
       return "already exists";
     case EINVAL:
+    case EBADF:
     case ELOOP:
     case ENAMETOOLONG:
     case EILSEQ:
       return "invalid argument";
     case EIO:
       return "hardware fault";
+    case EPIPE:
+    case ECONNRESET:
+      return "resource vanished";
     default:
       return "failed";
   }

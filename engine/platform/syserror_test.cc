@@ -33,9 +33,12 @@ TEST(Syserror, NamesTheKindOfEachErrno) {
       {ELOOP, "invalid argument"},
       {ENAMETOOLONG, "invalid argument"},
       {EILSEQ, "invalid argument"},
+      {EBADF, "invalid argument"},
       {EIO, "hardware fault"},
-      {EPIPE, "failed"},
+      {EPIPE, "resource vanished"},
+      {ECONNRESET, "resource vanished"},
       {EAGAIN, "failed"},
+      {ECHILD, "failed"},
   };
   for (const auto& c : kCases) EXPECT_EQ(errorkind(c.err), c.kind) << c.err;
 }
@@ -45,6 +48,8 @@ TEST(Syserror, WordsFileOperationKindAndSystemText) {
             "tarn7.savegame: openFile: permission denied (Permission denied)");
   EXPECT_EQ(syserror("<stdin>", "hGetLine", EISDIR),
             "<stdin>: hGetLine: inappropriate type (Is a directory)");
+  EXPECT_EQ(syserror("<stdout>", "hPutChar", EPIPE),
+            "<stdout>: hPutChar: resource vanished (Broken pipe)");
 }
 
 }  // namespace
