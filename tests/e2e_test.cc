@@ -674,20 +674,6 @@ INSTANTIATE_TEST_SUITE_P(, Transcript, ::testing::ValuesIn(loadcases()),
 
 // --- Cases built in code: too large to write out, or driven while the program runs ---
 
-const std::string kHelptext =
-    "Legal commands are:\n"
-    " help, h, ?      - display this help screen\n"
-    " go <dir>        - move some direction. \"go\" may be omitted,\n"
-    "                   and directions can be abbreviated to their\n"
-    "                   first letter. Directions are North, South,\n"
-    "                   East, West.\n"
-    " look, l         - shows information about the current area\n"
-    " get <obj>       - picks up an object. Can be abbreviated \"g\"\n"
-    " drop <obj>      - drops an object. Can be abbreviated \"d\"\n"
-    " inventory, inv  - shows your inventory\n"
-    " quit, q         - quits the game\n"
-    " warp            - teleports you to a random room, if yo have\n"
-    "                   the ASHPD\n";
 const std::string kQuittext =
     "Today is a sad day. You've let a lot of people down. In particular the baby.\n"
     "Play again soon!\n";
@@ -1045,12 +1031,15 @@ TEST(Program, WaitsOnANonBlockingOutputThatIsFull) {
   r.stall = true;  // the banner and the help texts are several times the pipe's page
   r.startup = true;
   std::string input;
-  for (int i = 0; i < 20; ++i) {
-    input += "help\n";
-    r.out += kPrompt + kHelptext;
-  }
+  for (int i = 0; i < 20; ++i) input += "help\n";
   input += "quit\n";
-  r.out += kPrompt + kQuittext;
+  // The same lines on an ordinary pipe give the bytes the stalled run must give.
+  Outcome plain = box.run(Runplan(), input);
+  std::string why;
+  std::optional<std::size_t> startup = matchstartup(plain.out, why);
+  ASSERT_TRUE(startup.has_value()) << why;
+  r.out = plain.out.substr(*startup);
+  ASSERT_TRUE(r.out.ends_with(std::string(kPrompt) + kQuittext)) << visible(r.out);
   checkrun(box, r, box.run(r, input));
 }
 
