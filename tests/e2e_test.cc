@@ -387,11 +387,17 @@ struct Outcome {
   int signal = 0;
 };
 
+// A template for mkdtemp under TMPDIR when it is set, as mktemp(1) does, else under /tmp.
+std::string scratchpattern(const std::string& prefix) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + prefix + ".XXXXXX";
+}
+
 class Sandbox {
  public:
   Sandbox() {
-    char pattern[] = "/tmp/quellstrom_e2e.XXXXXX";
-    base_ = mkdtemp(pattern);
+    std::string pattern = scratchpattern("quellstrom_e2e");
+    base_ = mkdtemp(pattern.data());
     work_ = base_ + "/work";
     mkdir(work_.c_str(), 0777);
     // Open to the unprivileged user of the permission cases.
