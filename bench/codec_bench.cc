@@ -426,26 +426,28 @@ int main(int argc, char** argv) {
                      time("BM_ListTextInTenThousandParens"));
   bench::summaryline("the whole state inside 10^6 parentheses", time("BM_StateInMillionParens"));
   for (const auto& kind : longtexts()) {
-    // The time and the rate at each length: equal rates mean linear time, equal times a
-    // text refused at its first tokens.
+    // The time at each length, and then the rate at the longest when the time grows with
+    // the length (equal rates at every length mean linear time), or that the time stays,
+    // for a text refused at its first tokens.
     std::string times;
-    std::string rates;
-    bool complete = true;
+    std::vector<double> seconds;
+    std::optional<double> bytes;
     for (std::size_t n : kLongSizes) {
       const std::string name = "BM_LongText/" + std::string(kind.name) + "/n:" + std::to_string(n);
-      const auto seconds = reporter.seconds(name);
-      const auto bytes = reporter.counter(name, "text_bytes");
-      if (!seconds || !bytes) {
-        complete = false;
-        break;
-      }
-      times += (times.empty() ? "" : " / ") + bench::duration(*seconds);
-      rates += (rates.empty() ? "" : " / ") + bench::figure(*bytes / 1e6 / *seconds);
+      const auto time = reporter.seconds(name);
+      bytes = reporter.counter(name, "text_bytes");
+      if (!time || !bytes) break;
+      times += (times.empty() ? "" : " / ") + bench::duration(*time);
+      seconds.push_back(*time);
     }
-    bench::summaryline(
-        std::string("long text, ") + kind.what,
-        complete ? std::optional("n = 2^17 / 2^20 / 2^23: " + times + " (" + rates + " MB/s)")
-                 : std::nullopt);
+    std::optional<std::string> text;
+    if (seconds.size() == std::size(kLongSizes)) {
+      text = "n = 2^17 / 2^20 / 2^23: " + times +
+             (seconds.back() > 4 * seconds.front()
+                  ? ", " + bench::figure(*bytes / 1e6 / seconds.back()) + " MB/s at 2^23"
+                  : ", the same at every length");
+    }
+    bench::summaryline(std::string("long text, ") + kind.what, text);
   }
   benchmark::Shutdown();
   return 0;
