@@ -393,6 +393,16 @@ std::string scratchpattern(const std::string& prefix) {
   return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + prefix + ".XXXXXX";
 }
 
+// Whether every directory from the root down to `path` lets other users search it, so that
+// the user nobody can reach a sandbox made there (TMPDIR may name a private directory).
+bool searchablebyall(const std::string& path) {
+  for (std::filesystem::path p = std::filesystem::absolute(path);; p = p.parent_path()) {
+    struct stat info;
+    if (stat(p.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+    if (p == p.parent_path()) return true;
+  }
+}
+
 class Sandbox {
  public:
   Sandbox() {
@@ -409,6 +419,7 @@ class Sandbox {
     if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << base_;
   }
   const std::string& work() const { return work_; }
+  const std::string& base() const { return base_; }
   std::string path(const std::string& name) const { return work_ + "/" + name; }
 
   // Runs the program with `input` on standard input, or, when `live` is set, with a pipe
@@ -608,6 +619,12 @@ TEST_P(Transcript, Matches) {
   const Case& c = GetParam();
   SCOPED_TRACE(c.where);
   Sandbox box;
+  for (const Runplan& r : c.runs) {
+    if (r.nobody && geteuid() == 0 && !searchablebyall(box.base())) {
+      GTEST_SKIP() << "the user nobody cannot reach the sandbox " << box.base()
+                   << ": a directory above it is closed to other users (see TMPDIR)";
+    }
+  }
   for (std::size_t i = 0; i < c.runs.size(); ++i) {
     SCOPED_TRACE("run " + std::to_string(i + 1));
     const Runplan& r = c.runs[i];
