@@ -412,9 +412,11 @@ int main(int argc, char** argv) {
   };
   const auto textmb = reporter.counter("BM_ReadLarge", "text_MB");
   const auto rooms = reporter.counter("BM_ReadLarge", "rooms");
-  char what[128];
-  std::snprintf(what, sizeof what, "reading a %.1f MB save text (%.0fk rooms)",
-                textmb ? *textmb : 0.0, rooms ? *rooms / 1000 : 0.0);
+  char what[128] = "reading the save text of about 50 MB";
+  if (textmb && rooms) {
+    std::snprintf(what, sizeof what, "reading a %.1f MB save text (%.0fk rooms)", *textmb,
+                  *rooms / 1000);
+  }
   bench::summaryline(what, rate("BM_ReadLarge"));
   bench::summaryline("writing it back (show)", rate("BM_ShowLarge"));
   const auto peak = reporter.counter("BM_ReadPeakMemory", "peak_per_text_byte");

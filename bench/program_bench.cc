@@ -312,9 +312,10 @@ int main(int argc, char** argv) {
   const auto loadtime = reporter.seconds(load);
   const auto loadmb = reporter.counter(load, "text_MB");
   const auto peak = reporter.counter(load, "peak_over_text");
-  char what[128];
-  std::snprintf(what, sizeof what, "\"load\" of a %.1f MB save file, command to prompt",
-                loadmb ? *loadmb : 0.0);
+  char what[128] = "\"load\" of the save file of about 50 MB, command to prompt";
+  if (loadmb) {
+    std::snprintf(what, sizeof what, "\"load\" of a %.1f MB save file, command to prompt", *loadmb);
+  }
   bench::summaryline(
       what,
       loadtime && loadmb && peak
