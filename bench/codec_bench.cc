@@ -1,5 +1,8 @@
 // Benchmarks of the save-text codec: throughput of reading and writing a large save text,
-// the peak memory of reading it, and texts nested in deep parentheses.
+// the peak memory of reading it, texts nested in deep parentheses and long pathological
+// texts. Every run checks its outcome (the state it should read, or the failure it should
+// give), so a broken reader is marked failed rather than timed; the summary at the end
+// gives each figure with what it measures, in MB of 10^6 bytes.
 //
 // The peak memory is measured in a fresh process (this program run again with
 // --peak-read FILE), so nothing of the benchmark's own state counts: the figure is the
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -24,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/summary.h"
 #include "codec/reader.h"
 #include "codec/writer.h"
 
@@ -102,16 +107,22 @@ const Text& bigtext() {
 void BM_ReadLarge(benchmark::State& state) {
   const Text& text = bigtext();
   std::optional<std::variant<Gamestate, Failure>> result;
+  bool compared = false;
   for (auto _ : state) {
     result.emplace(read(text));
-    if (result->index() != 0) state.SkipWithError("the large text did not read");
     benchmark::DoNotOptimize(*result);
-    // Freeing the state is not part of reading it.
+    // Checking the state and freeing it are not part of reading it. The whole comparison
+    // is made once; every run checks the number of rooms.
     state.PauseTiming();
+    if (result->index() != 0 ||
+        std::get<Gamestate>(*result).rooms.size() != bigstate().rooms.size() ||
+        (!compared && std::get<Gamestate>(*result) != bigstate())) {
+      return state.SkipWithError("the large text did not read as the state written");
+    }
+    compared = true;
     result.reset();
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
   state.counters["rooms"] = static_cast<double>(bigstate().rooms.size());
 }
@@ -119,13 +130,15 @@ BENCHMARK(BM_ReadLarge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ShowLarge(benchmark::State& state) {
   const Gamestate& s = bigstate();
-  std::size_t size = 0;
   for (auto _ : state) {
     Text text = show(s);
-    size = text.size();
     benchmark::DoNotOptimize(text);
+    state.PauseTiming();
+    if (text != bigtext()) return state.SkipWithError("show wrote another text");
+    text = Text();
+    state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["text_MB"] = static_cast<double>(bigtext().size()) / 1e6;
 }
 BENCHMARK(BM_ShowLarge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -163,8 +176,11 @@ long peakofread(const std::string& path) {
 
 void BM_ReadPeakMemory(benchmark::State& state) {
   const Text& text = bigtext();
-  char path[] = "/tmp/codec_bench_XXXXXX";
-  const int fd = mkstemp(path);
+  // Under TMPDIR when it is set, as mktemp(1) does.
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string path =
+      std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") + "/codec_bench_XXXXXX";
+  const int fd = mkstemp(path.data());
   if (fd < 0) return state.SkipWithError("no temporary file");
   for (std::size_t done = 0; done < text.size();) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -175,7 +191,7 @@ void BM_ReadPeakMemory(benchmark::State& state) {
   close(fd);
   long peak = -1;
   for (auto _ : state) peak = peakofread(path);
-  unlink(path);
+  unlink(path.c_str());
   if (peak < 0) return state.SkipWithError("the measuring child failed");
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_per_text_byte"] =
@@ -221,19 +237,36 @@ Text smallstate(std::string_view exit, std::string_view name) {
          "portallocs = [], rooms = [], timer = 7}";
 }
 
-void runnested(benchmark::State& state, const Text& text, int expected) {
+// What a text should give: a state that passes `check`, or the failure `failure`.
+struct Outcome {
+  std::optional<Failure> failure;
+  std::function<bool(const Gamestate&)> check = [](const Gamestate&) { return true; };
+};
+
+Outcome reads(std::function<bool(const Gamestate&)> check) { return {std::nullopt, check}; }
+Outcome fails(Failure failure) { return {failure}; }
+
+// The state's first room, where the texts under test put the name.
+bool named(const Gamestate& s, const Text& name) { return s.playerloc.name() == name; }
+
+void runnested(benchmark::State& state, const Text& text, const Outcome& expected) {
   for (auto _ : state) {
     std::variant<Gamestate, Failure> result = read(text);
-    const int got = result.index() == 0 ? 0 : 1 + static_cast<int>(std::get<Failure>(result));
-    if (got != expected) state.SkipWithError("unexpected outcome");
     benchmark::DoNotOptimize(result);
+    const bool right = expected.failure
+                           ? result.index() == 1 && std::get<Failure>(result) == *expected.failure
+                           : result.index() == 0 && expected.check(std::get<Gamestate>(result));
+    if (!right) return state.SkipWithError("the text did not give the expected outcome");
   }
   state.counters["text_bytes"] = static_cast<double>(text.size());
 }
 
 void BM_ExitInTenThousandParens(benchmark::State& state) {
   const std::size_t n = 10000;
-  runnested(state, smallstate(Text(n, '(') + "(North,\"Hall\")" + Text(n, ')'), "\"Hall\""), 0);
+  runnested(state, smallstate(Text(n, '(') + "(North,\"Hall\")" + Text(n, ')'), "\"Hall\""),
+            reads([](const Gamestate& s) {
+              return s.playerloc.exits() == engine::Exits{{Direction::North, "Hall"}};
+            }));
 }
 BENCHMARK(BM_ExitInTenThousandParens)->Unit(benchmark::kMicrosecond);
 
@@ -241,13 +274,14 @@ void BM_ListTextInTenThousandParens(benchmark::State& state) {
   const std::size_t n = 10000;
   // 10001 readings: the whole text is ambiguous.
   runnested(state, smallstate("", Text(n, '(') + "['H','a','l','l']" + Text(n, ')')),
-            1 + static_cast<int>(Failure::kAmbiguous));
+            fails(Failure::kAmbiguous));
 }
 BENCHMARK(BM_ListTextInTenThousandParens)->Unit(benchmark::kMicrosecond);
 
 void BM_StateInMillionParens(benchmark::State& state) {
   const std::size_t n = 1000000;
-  runnested(state, Text(n, '(') + smallstate("", "\"Hall\"") + Text(n, ')'), 0);
+  runnested(state, Text(n, '(') + smallstate("", "\"Hall\"") + Text(n, ')'),
+            reads([](const Gamestate& s) { return named(s, "Hall") && s.timer == 7; }));
 }
 BENCHMARK(BM_StateInMillionParens)->Unit(benchmark::kMillisecond);
 
@@ -261,62 +295,86 @@ Text beforetimer() {
 }
 Text withname(std::string_view name) { return smallstate("", name); }
 
-// Each text is a run of n of one kind, read or refused by read(); linear time shows as the
-// same bytes per second at every n, and a run refused at its first token as the same time.
-Text longrun(int kind, std::size_t n) {
-  switch (kind) {
-    case 0:  // "(" never closed
-      return Text(n, '(');
-    case 1:  // "[" never closed, where the list of rooms begins
-    {
-      const Text text = smallstate("", "\"Hall\"");
-      return text.substr(0, text.find("rooms = [") + 8) + Text(n, '[');
-    }
-    case 2:  // the digits of one number, cut to 64 bits
-      return beforetimer() + " " + Text(n, '9') + "}";
-    case 3:  // one run of operator characters where the number should be
-      return beforetimer() + " " + Text(n, '+') + "7}";
-    case 4:  // minus tokens one after another
-    {
-      Text text = beforetimer();
-      for (std::size_t i = 0; i < n / 2; ++i) text += " -";
-      return text + " 7}";
-    }
-    case 5:  // the digits of one numeric escape
-      return withname("\"\\" + Text(n, '0') + "65\"");
-    case 6:  // "\&" again and again
-    {
-      Text name = "\"";
-      for (std::size_t i = 0; i < n / 2; ++i) name += "\\&";
-      return withname(name + "\"");
-    }
-    case 7:  // a text literal never closed
-      return withname("\"" + Text(n, 'a'));
-    case 8:  // one identifier
-      return Text(n, 'G');
-    default:  // a list of character literals
-    {
-      Text name = "[";
-      for (std::size_t i = 0; i < n / 4; ++i) name += "'a',";
-      return withname(name + "'a']");
-    }
-  }
+// The digits of n nines, as the reader keeps a number: cut to 64 bits.
+std::int64_t nines(std::size_t n) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < n; ++i) value = value * 10 + 9;
+  return static_cast<std::int64_t>(value);
 }
 
-void BM_LongRun(benchmark::State& state) {
-  const int kind = static_cast<int>(state.range(0));
-  const Text text = longrun(kind, static_cast<std::size_t>(state.range(1)));
-  // Which runs read as a state: the digits, the escape, "\&" and the character list.
-  const int expected = kind == 2 || kind == 5 || kind == 6 || kind == 9
-                           ? 0
-                           : 1 + static_cast<int>(Failure::kNoParse);
-  runnested(state, text, expected);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+// A long text of one kind: its benchmark name, what the summary calls it, the text of
+// about n characters and what reading it should give. Linear time shows as the same MB/s
+// at every n, and a text refused at its first token as the same time.
+struct LongText {
+  const char* name;
+  const char* what;
+  std::function<Text(std::size_t n)> text;
+  std::function<Outcome(std::size_t n)> outcome;
+};
+
+const std::vector<LongText>& longtexts() {
+  static const std::vector<LongText> texts = {
+      {"unclosed_parentheses", "\"(\" repeated, never closed",
+       [](std::size_t n) { return Text(n, '('); },
+       [](std::size_t) { return fails(Failure::kNoParse); }},
+      {"unclosed_brackets", "\"[\" repeated where the list of rooms begins, never closed",
+       [](std::size_t n) {
+         const Text text = smallstate("", "\"Hall\"");
+         return text.substr(0, text.find("rooms = [") + 8) + Text(n, '[');
+       },
+       [](std::size_t) { return fails(Failure::kNoParse); }},
+      {"long_number", "a timer of n digits, kept to 64 bits",
+       [](std::size_t n) { return beforetimer() + " " + Text(n, '9') + "}"; },
+       [](std::size_t n) {
+         const std::int64_t timer = nines(n);
+         return reads([timer](const Gamestate& s) { return s.timer == timer; });
+       }},
+      {"operator_run", "one run of operator characters where the timer should be",
+       [](std::size_t n) { return beforetimer() + " " + Text(n, '+') + "7}"; },
+       [](std::size_t) { return fails(Failure::kNoParse); }},
+      {"minus_tokens", "minus signs one after another before the timer",
+       [](std::size_t n) {
+         Text text = beforetimer();
+         for (std::size_t i = 0; i < n / 2; ++i) text += " -";
+         return text + " 7}";
+       },
+       [](std::size_t) { return fails(Failure::kNoParse); }},
+      {"long_numeric_escape", "a name holding one numeric escape of n digits (\"\\000...65\")",
+       [](std::size_t n) { return withname("\"\\" + Text(n, '0') + "65\""); },
+       [](std::size_t) { return reads([](const Gamestate& s) { return named(s, "A"); }); }},
+      {"empty_escapes", "a name of n/2 empty escapes (\"\\&\")",
+       [](std::size_t n) {
+         Text name = "\"";
+         for (std::size_t i = 0; i < n / 2; ++i) name += "\\&";
+         return withname(name + "\"");
+       },
+       [](std::size_t) { return reads([](const Gamestate& s) { return named(s, ""); }); }},
+      {"unclosed_text", "a name whose text literal is never closed",
+       [](std::size_t n) { return withname("\"" + Text(n, 'a')); },
+       [](std::size_t) { return fails(Failure::kNoParse); }},
+      {"long_identifier", "one identifier of n letters and nothing else",
+       [](std::size_t n) { return Text(n, 'G'); },
+       [](std::size_t) { return fails(Failure::kNoParse); }},
+      {"character_list", "a name written as a list of n/4 character literals",
+       [](std::size_t n) {
+         Text name = "[";
+         for (std::size_t i = 0; i < n / 4; ++i) name += "'a',";
+         return withname(name + "'a']");
+       },
+       [](std::size_t n) {
+         const Text expected(n / 4 + 1, 'a');
+         return reads([expected](const Gamestate& s) { return named(s, expected); });
+       }},
+  };
+  return texts;
 }
-BENCHMARK(BM_LongRun)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {1 << 17, 1 << 20, 1 << 23}})
-    ->ArgNames({"kind", "n"})
-    ->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t kLongSizes[] = {1 << 17, 1 << 20, 1 << 23};
+
+void BM_LongText(benchmark::State& state, const LongText* kind) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  runnested(state, kind->text(n), kind->outcome(n));
+}
 
 }  // namespace
 }  // namespace quellstrom::codec
@@ -325,9 +383,74 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--peak-read") {
     return quellstrom::codec::peakread(argv[2]);
   }
+  namespace bench = quellstrom::bench;
+  using quellstrom::codec::kLongSizes;
+  using quellstrom::codec::longtexts;
+  for (const auto& kind : longtexts()) {
+    auto* b = benchmark::RegisterBenchmark(
+        ("BM_LongText/" + std::string(kind.name)).c_str(),
+        [&kind](benchmark::State& state) { quellstrom::codec::BM_LongText(state, &kind); });
+    for (std::size_t n : kLongSizes) b->Arg(static_cast<std::int64_t>(n));
+    b->ArgName("n")->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  bench::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  bench::summaryheading();
+  // "t, r MB/s" of a run over a text of `megabytes`.
+  const auto rate = [&](const char* name) -> std::optional<std::string> {
+    const auto seconds = reporter.seconds(name);
+    const auto megabytes = reporter.counter(name, "text_MB");
+    if (!seconds || !megabytes) return std::nullopt;
+    return bench::duration(*seconds) + ", " + bench::figure(*megabytes / *seconds) + " MB/s";
+  };
+  const auto time = [&](const char* name) -> std::optional<std::string> {
+    const auto seconds = reporter.seconds(name);
+    return seconds ? std::optional(bench::duration(*seconds)) : std::nullopt;
+  };
+  const auto textmb = reporter.counter("BM_ReadLarge", "text_MB");
+  const auto rooms = reporter.counter("BM_ReadLarge", "rooms");
+  char what[128] = "reading the save text of about 50 MB";
+  if (textmb && rooms) {
+    std::snprintf(what, sizeof what, "reading a %.1f MB save text (%.0fk rooms)", *textmb,
+                  *rooms / 1000);
+  }
+  bench::summaryline(what, rate("BM_ReadLarge"));
+  bench::summaryline("writing it back (show)", rate("BM_ShowLarge"));
+  const auto peak = reporter.counter("BM_ReadPeakMemory", "peak_per_text_byte");
+  bench::summaryline("peak memory of that read, program included",
+                     peak ? std::optional(bench::figure(*peak) + " times the text") : std::nullopt);
+  bench::summaryline("an exit pair inside 10^4 extra parentheses",
+                     time("BM_ExitInTenThousandParens"));
+  bench::summaryline("a text in list form inside 10^4 parentheses (ambiguous: refused)",
+                     time("BM_ListTextInTenThousandParens"));
+  bench::summaryline("the whole state inside 10^6 parentheses", time("BM_StateInMillionParens"));
+  for (const auto& kind : longtexts()) {
+    // The time at each length, and then the rate at the longest when the time grows with
+    // the length (equal rates at every length mean linear time), or that the time stays,
+    // for a text refused at its first tokens.
+    std::string times;
+    std::vector<double> seconds;
+    std::optional<double> bytes;
+    for (std::size_t n : kLongSizes) {
+      const std::string name = "BM_LongText/" + std::string(kind.name) + "/n:" + std::to_string(n);
+      const auto time = reporter.seconds(name);
+      bytes = reporter.counter(name, "text_bytes");
+      if (!time || !bytes) break;
+      times += (times.empty() ? "" : " / ") + bench::duration(*time);
+      seconds.push_back(*time);
+    }
+    std::optional<std::string> text;
+    if (seconds.size() == std::size(kLongSizes)) {
+      text = "n = 2^17 / 2^20 / 2^23: " + times +
+             (seconds.back() > 4 * seconds.front()
+                  ? ", " + bench::figure(*bytes / 1e6 / seconds.back()) + " MB/s at 2^23"
+                  : ", the same at every length");
+    }
+    bench::summaryline(std::string("long text, ") + kind.what, text);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -2,20 +2,22 @@
 // index built over names chosen against a hash against plain names, and the failure line
 // of a long name that the locale's set cannot show, through iconv and directly.
 //
-// Prints the time per run of each benchmark and, at the end, the ratio of the large
+// Prints the time per run of each benchmark and, in the summary, the ratio of the large
 // world's 1,000 commands to the small world's: a lookup by name must not grow with the map;
 // the ratio of the chosen names to the plain ones: a save text must not slow the index; and
-// the ratio of iconv to the direct path, which must not grow with the name.
+// the ratio of iconv to the direct path, which must not grow with the name. Every run
+// checks how it ended, and a run that ended otherwise is marked failed and gives no figure.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "bench/summary.h"
 #include "engine/game.h"
 #include "engine/io.h"
 #include "engine/platform/encoding.h"
@@ -30,24 +32,47 @@ constexpr std::int64_t kCorridor = 1000000;
 constexpr int kChosenBlocks = 13;  // 2^13 names
 constexpr int kUnshown = 1 << 17;  // characters of a name that the set cannot show
 
-// Counts the bytes written and serves a fixed list of lines, then ends the input.
+constexpr std::string_view kEndOfInput = "<stdin>: hGetLine: end of file";
+constexpr std::string_view kPrompt = "* command or (?) * : ";
+
+// Counts the bytes written and the refusals among them, keeps the last piece written, and
+// serves a fixed list of lines, then ends the input.
 class CountingConsole : public Console {
  public:
   explicit CountingConsole(const std::vector<Text>* lines) : lines_(lines) {}
-  void put(std::string_view text) override { bytes_ += text.size(); }
+  void put(std::string_view text) override {
+    bytes_ += text.size();
+    if (text.find("You can't do that.") != std::string_view::npos) ++refusals_;
+    last_ = text;
+  }
   Text getline() override {
-    if (lines_ == nullptr || next_ == lines_->size()) {
-      throw Fault("<stdin>: hGetLine: end of file");
-    }
+    if (lines_ == nullptr || next_ == lines_->size()) throw Fault(Text(kEndOfInput));
     return (*lines_)[next_++];
   }
   std::size_t bytes() const { return bytes_; }
+  std::size_t refusals() const { return refusals_; }
+  bool allread() const { return lines_ == nullptr || next_ == lines_->size(); }
+  const Text& last() const { return last_; }
 
  private:
   const std::vector<Text>* lines_;
   std::size_t next_ = 0;
   std::size_t bytes_ = 0;
+  std::size_t refusals_ = 0;
+  Text last_;
 };  // class CountingConsole
+
+// Runs `body` and returns the message of the Fault it ended with, or nothing when it ended
+// without one (the game came to one of its endings).
+template <typename Body>
+std::optional<Text> faultof(Body body) {
+  try {
+    body();
+  } catch (const Fault& fault) {
+    return fault.message();
+  }
+  return std::nullopt;
+}
 
 // xorshift64: any uniform source will do for timing.
 class FastRandom : public Random {
@@ -77,9 +102,9 @@ void BM_Startup(benchmark::State& state) {
   for (auto _ : state) {
     CountingConsole console(nullptr);
     Io io{console, random, store};
-    try {
-      play(io);
-    } catch (const Fault&) {
+    // The whole start-up, up to the first prompt, and then the end of the empty input.
+    if (faultof([&] { play(io); }) != kEndOfInput || console.last() != kPrompt) {
+      return state.SkipWithError("start-up did not end at the first prompt");
     }
     bytes = console.bytes();
   }
@@ -137,9 +162,10 @@ void runcommands(benchmark::State& state, const Gamestate& start) {
   for (auto _ : state) {
     CountingConsole console(&commands());
     Io io{console, random, store};
-    try {
-      gameloop(io, start);
-    } catch (const Fault&) {
+    // Every command read and none refused, and the game still on at the end of the input.
+    if (faultof([&] { gameloop(io, start); }) != kEndOfInput || !console.allread() ||
+        console.refusals() != 0) {
+      return state.SkipWithError("the commands did not all run");
     }
     benchmark::DoNotOptimize(console.bytes());
   }
@@ -203,7 +229,11 @@ void buildindex(benchmark::State& state, const std::vector<Text>& names) {
     rooms.reserve(names.size());
     for (const Text& name : names) rooms.emplace_back(name, "d", Exits());
     const Roomlist list(std::move(rooms));
-    benchmark::DoNotOptimize(list.find(names.back()));
+    const Room* found = list.find(names.back());
+    if (found == nullptr || found->name() != names.back()) {
+      return state.SkipWithError("the index did not find the last room");
+    }
+    benchmark::DoNotOptimize(found);
   }
 }
 
@@ -224,7 +254,12 @@ BENCHMARK(BM_IndexChosenNames)->Unit(benchmark::kMillisecond);
 void lossy(benchmark::State& state, const Charset& charset) {
   Text name;
   for (int i = 0; i < kUnshown; ++i) name += "\xE4\xB8\x80";
-  for (auto _ : state) benchmark::DoNotOptimize(charset.encodelossy("No room named " + name));
+  const std::string expected = "No room named " + std::string(kUnshown, '?');
+  for (auto _ : state) {
+    const std::string line = charset.encodelossy("No room named " + name);
+    if (line != expected) return state.SkipWithError("the failure line is not as expected");
+    benchmark::DoNotOptimize(line);
+  }
 }
 
 void BM_FailureLineAscii(benchmark::State& state) { lossy(state, Charset("ANSI_X3.4-1968")); }
@@ -233,51 +268,36 @@ BENCHMARK(BM_FailureLineAscii)->Unit(benchmark::kMillisecond);
 void BM_FailureLineIconv(benchmark::State& state) { lossy(state, Charset("ISO-8859-1")); }
 BENCHMARK(BM_FailureLineIconv)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of each run for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time(const std::string& name) const {
-    const auto found = times_.find(name);
-    return found == times_.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};  // class RatioReporter
-
 }  // namespace
 }  // namespace quellstrom::engine
 
 int main(int argc, char** argv) {
+  namespace bench = quellstrom::bench;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  quellstrom::engine::RatioReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double small = reporter.time("BM_CommandsSixRooms");
-  const double large = reporter.time("BM_CommandsMillionRooms");
-  if (small > 0 && large > 0) {
-    std::printf("1,000 commands: six rooms %.1f us, 10^6 rooms %.1f us, ratio %.2f\n", small, large,
-                large / small);
-  }
-  const double plain = reporter.time("BM_IndexPlainNames");
-  const double chosen = reporter.time("BM_IndexChosenNames");
-  if (plain > 0 && chosen > 0) {
-    std::printf("index of 8,192 rooms: plain names %.2f ms, chosen names %.2f ms, ratio %.2f\n",
-                plain, chosen, chosen / plain);
-  }
-  const double ascii = reporter.time("BM_FailureLineAscii");
-  const double iconv = reporter.time("BM_FailureLineIconv");
-  if (ascii > 0 && iconv > 0) {
-    std::printf(
-        "failure line of 2^17 unshown characters: ASCII %.2f ms, iconv %.2f ms, ratio %.2f\n",
-        ascii, iconv, iconv / ascii);
-  }
+  const auto time = [&](const char* name) { return reporter.seconds(name); };
+  // "a / b (ratio r)", or nothing when either run gave no figure.
+  const auto pair = [&](const char* first, const char* second) -> std::optional<std::string> {
+    const auto a = time(first);
+    const auto b = time(second);
+    if (!a || !b) return std::nullopt;
+    return bench::duration(*a) + " / " + bench::duration(*b) + " (ratio " + bench::figure(*b / *a) +
+           ")";
+  };
+  bench::summaryheading();
+  const auto startup = time("BM_Startup");
+  bench::summaryline("start-up to the first prompt, in process",
+                     startup ? std::optional(bench::duration(*startup)) : std::nullopt);
+  bench::summaryline("1,000 go and look commands, six rooms / 10^6 rooms",
+                     pair("BM_CommandsSixRooms", "BM_CommandsMillionRooms"));
+  bench::summaryline(
+      "the room index of 8,192 names, ordinary / chosen to collide under a fixed hash",
+      pair("BM_IndexPlainNames", "BM_IndexChosenNames"));
+  bench::summaryline(
+      "the failure line of 2^17 characters the locale cannot show, ASCII / through iconv",
+      pair("BM_FailureLineAscii", "BM_FailureLineIconv"));
   benchmark::Shutdown();
   return 0;
 }

@@ -32,11 +32,17 @@ bool maketemporary(const char* path, int flags) {
   return (flags & O_TMPFILE) == O_TMPFILE || std::string(path).starts_with(".tarn7-");
 }
 
+// A template for mkdtemp under TMPDIR when it is set, as mktemp(1) does, else under /tmp.
+std::string scratchpattern(const std::string& prefix) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + prefix + ".XXXXXX";
+}
+
 class SavefileTest : public ::testing::Test {
  public:
   SavefileTest() {
-    char pattern[] = "/tmp/savefile_test.XXXXXX";
-    dir_ = mkdtemp(pattern);
+    std::string pattern = scratchpattern("savefile_test");
+    dir_ = mkdtemp(pattern.data());
     oldmask_ = umask(022);
   }
   ~SavefileTest() override {
