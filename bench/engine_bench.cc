@@ -19,7 +19,7 @@
 #include "engine/game.h"
 #include "engine/io.h"
 #include "engine/platform/encoding.h"
-#include "engine/types.h"
+#include "types/types.h"
 #include "engine/world.h"
 
 namespace quellstrom::engine {

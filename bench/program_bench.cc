@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "codec/writer.h"
-#include "engine/types.h"
+#include "types/types.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include "codec/escapes.h"
 #include "codec/letters.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
@@ -30,8 +30,8 @@ std::size_t Lexer::spaceat(std::size_t at) const {
   const unsigned char c = static_cast<unsigned char>(text_[at]);
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
   if (c < 0x80) return 0;
-  const engine::Decoded d = engine::decodefirst(text_.substr(at));
-  return d.code != engine::kNotacode && engine::iswhite(d.code) ? d.size : 0;
+  const Decoded d = decodefirst(text_.substr(at));
+  return d.code != kNotacode && iswhite(d.code) ? d.size : 0;
 }
 
 void Lexer::skipspace() {
@@ -117,8 +117,8 @@ std::string_view Lexer::identifier() {
 }
 
 std::size_t Lexer::letterat(std::size_t at) const {
-  const engine::Decoded d = engine::decodefirst(text_.substr(at));
-  return d.code != engine::kNotacode && isletterordigit(d.code) ? d.size : 0;
+  const Decoded d = decodefirst(text_.substr(at));
+  return d.code != kNotacode && isletterordigit(d.code) ? d.size : 0;
 }
 
 // number := "0" ("x"|"X") hex+ | "0" ("o"|"O") oct+ | dec+ ["." dec+] [("e"|"E") ["+"|"-"] dec+]
@@ -226,7 +226,7 @@ bool Lexer::escape(char32_t& out, bool intext, bool& none) {
 // The text is built at its exact size: a literal of plain characters goes across whole,
 // any other is decoded in a buffer that is kept from one literal to the next. Growing each
 // text as it is decoded would leave up to half of a large state's texts unused.
-bool Lexer::textliteral(engine::Text& out) {
+bool Lexer::textliteral(Text& out) {
   skipspace();
   if (pos_ == text_.size() || text_[pos_] != '"') return false;
   ++pos_;
@@ -244,7 +244,7 @@ bool Lexer::textliteral(engine::Text& out) {
     const char c = text_[pos_];
     if (c == '"') {
       ++pos_;
-      out = engine::Text(scratch_);
+      out = Text(scratch_);
       return true;
     }
     if (c == '\\') {
@@ -252,10 +252,10 @@ bool Lexer::textliteral(engine::Text& out) {
       char32_t code;
       bool none;
       if (!escape(code, true, none)) return false;
-      if (!none) engine::encode(code, scratch_);
+      if (!none) encode(code, scratch_);
     } else {
-      const engine::Decoded d = engine::decodefirst(text_.substr(pos_));
-      if (d.code == engine::kNotacode) return false;
+      const Decoded d = decodefirst(text_.substr(pos_));
+      if (d.code == kNotacode) return false;
       scratch_.append(text_, pos_, d.size);
       pos_ += d.size;
     }
@@ -295,8 +295,8 @@ bool Lexer::charliteral(char32_t& out) {
     bool none;
     if (!escape(out, false, none)) return false;
   } else {
-    const engine::Decoded d = engine::decodefirst(text_.substr(pos_));
-    if (d.code == engine::kNotacode) return false;
+    const Decoded d = decodefirst(text_.substr(pos_));
+    if (d.code == kNotacode) return false;
     out = d.code;
     pos_ += d.size;
   }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::codec {
 
@@ -50,7 +50,7 @@ class Lexer {
   // A text literal: its characters appended to `out` as UTF-8. False when the next token
   // is not a complete text literal (no closing quote, a bad escape, an escape above
   // U+10FFFF, bytes that are not UTF-8).
-  bool textliteral(engine::Text& out);
+  bool textliteral(Text& out);
   // A character literal: its character in `out`.
   bool charliteral(char32_t& out);
 
@@ -73,7 +73,7 @@ class Lexer {
   std::string_view text_;
   std::size_t pos_ = 0;
   // A literal with escapes is decoded here first.
-  engine::Text scratch_;
+  Text scratch_;
 };  // class Lexer
 
 }  // namespace quellstrom::codec

@@ -18,19 +18,11 @@
 #include "codec/reader.h"
 
 #include "codec/lexer.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-using engine::Direction;
-using engine::Gamestate;
-using engine::Item;
-using engine::Itemloc;
-using engine::Portal;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
 
 // Records are read bare up to this context precedence.
 constexpr int kRecordLimit = 11;
@@ -46,7 +38,7 @@ struct Tag {};
 template <class E, int kCount>
 std::optional<E> lookup(std::string_view word) {
   for (int i = 0; i < kCount; ++i) {
-    if (engine::show(static_cast<E>(i)) == word) return static_cast<E>(i);
+    if (quellstrom::show(static_cast<E>(i)) == word) return static_cast<E>(i);
   }
   return std::nullopt;
 }
@@ -72,10 +64,10 @@ class Parser {
   std::optional<Text> parse(Tag<Text>, int) { return text(); }
   std::optional<Room> parse(Tag<Room>, int prec) { return room(prec); }
   std::optional<Itemloc> parse(Tag<Itemloc>, int prec) {
-    return place<Itemloc>(prec, "Itemloc", "Inv", engine::Inv{});
+    return place<Itemloc>(prec, "Itemloc", "Inv", Inv{});
   }
   std::optional<Portalloc> parse(Tag<Portalloc>, int prec) {
-    return place<Portalloc>(prec, "Portalloc", "Nowhere", engine::Nowhere{});
+    return place<Portalloc>(prec, "Portalloc", "Nowhere", Nowhere{});
   }
   std::optional<Gamestate> parse(Tag<Gamestate>, int prec) { return state(prec); }
   template <class E, class X>
@@ -148,7 +140,7 @@ class Parser {
       const std::size_t k = lex_.punctrun('(');
       char32_t c;
       if (!lex_.charliteral(c) || !close(k)) return false;
-      engine::encode(c, out);
+      encode(c, out);
     } while (lex_.punct(','));
     return lex_.punct(']');
   }
@@ -197,7 +189,7 @@ class Parser {
     if (!name || !lex_.punct(',') || !field("desc")) return std::nullopt;
     std::optional<Text> desc = text();
     if (!desc || !lex_.punct(',') || !field("exits")) return std::nullopt;
-    std::optional<engine::Exits> exits = list<engine::Exit>();
+    std::optional<Exits> exits = list<Exit>();
     if (!exits || !lex_.punct('}') || !close(k)) return std::nullopt;
     return Room(std::move(*name), std::move(*desc), std::move(*exits));
   }
@@ -243,9 +235,9 @@ class Parser {
     if (!timer || !lex_.punct('}') || !close(k)) return std::nullopt;
     return Gamestate{std::move(*playerloc),
                      std::move(*npcloc),
-                     engine::Itemlocs(std::move(*itemlocs)),
-                     engine::Portallocs(std::move(*portallocs)),
-                     engine::Roomlist(std::move(*rooms)),
+                     Itemlocs(std::move(*itemlocs)),
+                     Portallocs(std::move(*portallocs)),
+                     Roomlist(std::move(*rooms)),
                      *timer};
   }
 
@@ -300,7 +292,7 @@ template struct Read<Portalloc>;
 template struct Read<Gamestate>;
 template struct Read<Text>;
 template struct Read<std::int64_t>;
-template struct Read<engine::Exit>;
+template struct Read<Exit>;
 template struct Read<std::pair<Item, Itemloc>>;
 template struct Read<std::pair<Portal, Portalloc>>;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "codec/writer.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::engine {
 
@@ -24,24 +24,12 @@ void PrintTo(const Gamestate& state, std::ostream* os) { *os << codec::show(stat
 namespace quellstrom::codec {
 namespace {
 
-using engine::Direction;
-using engine::Exit;
-using engine::Exits;
-using engine::Gamestate;
-using engine::Inv;
-using engine::Item;
-using engine::Itemloc;
-using engine::Nowhere;
-using engine::Portal;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 Text utf8(std::u32string_view codes) {
   Text out;
-  for (char32_t c : codes) engine::encode(c, out);
+  for (char32_t c : codes) encode(c, out);
   return out;
 }
 
@@ -581,9 +569,9 @@ const Text kHallText = R"(Room {name = "Hall", desc = "Dim.", exits = [(North,"H
 Gamestate hallstate(std::int64_t timer) {
   return Gamestate{kHall,
                    kHall,
-                   engine::Itemlocs({{Item::Hat, Inv{}}, {Item::Box, kHall}}),
-                   engine::Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, kHall}}),
-                   engine::Roomlist({kHall}),
+                   Itemlocs({{Item::Hat, Inv{}}, {Item::Box, kHall}}),
+                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, kHall}}),
+                   Roomlist({kHall}),
                    timer};
 }
 
@@ -644,9 +632,9 @@ TEST(ReaderState, AcceptedTexts) {
   const Room empty("", "", {});
   const Gamestate odd{empty,
                       Room("A", "", {{Direction::South, "Missing"}}),
-                      engine::Itemlocs(),
-                      engine::Portallocs(),
-                      engine::Roomlist(),
+                      Itemlocs(),
+                      Portallocs(),
+                      Roomlist(),
                       0};
   expectstate(R"(Gamestate{playerloc=Room{name="",desc="",exits=[]},)"
               R"(npcloc=Room{name="A",desc="",exits=[(South,"Missing")]},)"

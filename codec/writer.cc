@@ -9,16 +9,11 @@
 #include <string>
 
 #include "codec/escapes.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-using engine::Gamestate;
-using engine::Itemloc;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
 
 // Records and constructor forms with an argument are put in parentheses from here on.
 constexpr int kAppPrec = 11;
@@ -94,8 +89,8 @@ class Writer {
         i = plain;
         continue;
       }
-      engine::Decoded d = engine::decodefirst(std::string_view(t).substr(i));
-      if (d.code == engine::kNotacode) d.code = static_cast<unsigned char>(t[i]);
+      Decoded d = decodefirst(std::string_view(t).substr(i));
+      if (d.code == kNotacode) d.code = static_cast<unsigned char>(t[i]);
       i += d.size;
       const bool nextdigit = i < t.size() && isdigit(static_cast<unsigned char>(t[i]));
       character(d.code, nextdigit, i < t.size() && t[i] == 'H');
@@ -120,7 +115,7 @@ class Writer {
   template <class E, class X>
   void element(const std::pair<E, X>& e) {
     sink_.put('(');
-    sink_.put(engine::show(e.first));
+    sink_.put(quellstrom::show(e.first));
     sink_.put(',');
     component(e.second);
     sink_.put(')');
@@ -247,13 +242,13 @@ Text showsPrec(int, const Text& text, std::string_view following) {
 Text showsPrec(int precedence, std::int64_t number, std::string_view following) {
   return render([&](auto& w) { w.number(precedence, number); }, following);
 }
-Text showsPrec(int, const engine::Exit& exit, std::string_view following) {
+Text showsPrec(int, const Exit& exit, std::string_view following) {
   return render([&](auto& w) { w.element(exit); }, following);
 }
-Text showsPrec(int, const std::pair<engine::Item, Itemloc>& entry, std::string_view following) {
+Text showsPrec(int, const std::pair<Item, Itemloc>& entry, std::string_view following) {
   return render([&](auto& w) { w.element(entry); }, following);
 }
-Text showsPrec(int, const std::pair<engine::Portal, Portalloc>& entry, std::string_view following) {
+Text showsPrec(int, const std::pair<Portal, Portalloc>& entry, std::string_view following) {
   return render([&](auto& w) { w.element(entry); }, following);
 }
 
@@ -269,14 +264,14 @@ Text showList(const std::vector<Portalloc>& places, std::string_view following) 
 Text showList(const std::vector<Gamestate>& states, std::string_view following) {
   return renderlist(states, following);
 }
-Text showList(const engine::Exits& exits, std::string_view following) {
+Text showList(const Exits& exits, std::string_view following) {
   return renderlist(exits, following);
 }
-Text showList(const std::vector<std::pair<engine::Item, Itemloc>>& entries,
+Text showList(const std::vector<std::pair<Item, Itemloc>>& entries,
               std::string_view following) {
   return renderlist(entries, following);
 }
-Text showList(const std::vector<std::pair<engine::Portal, Portalloc>>& entries,
+Text showList(const std::vector<std::pair<Portal, Portalloc>>& entries,
               std::string_view following) {
   return renderlist(entries, following);
 }

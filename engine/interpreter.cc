@@ -16,7 +16,7 @@
 #include "engine/npc.h"
 #include "engine/portals.h"
 #include "engine/saveload.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 #include "engine/world.h"
 
 namespace quellstrom::engine {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/io.h"
-#include "engine/types.h"
+#include "types/types.h"
 #include "engine/world.h"
 
 namespace quellstrom::engine::testing {

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "engine/platform/syserror.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::engine {
 namespace {

@@ -1,14 +1,12 @@
 // Equality, display names and the room index of the game's value types.
-#include "engine/types.h"
+#include "types/types.h"
 
 #include <array>
-#include <bit>
-#include <chrono>
-#include <cstring>
-#include <exception>
-#include <random>
 
-namespace quellstrom::engine {
+#include "types/runkey.h"
+#include "types/siphash.h"
+
+namespace quellstrom {
 namespace {
 
 // One table per enumeration, in declaration order.
@@ -34,71 +32,6 @@ Text concat(std::string_view a, std::string_view b) {
   out += a;
   out += b;
   return out;
-}
-
-// The key of the room index's hash, drawn once per run. Names come from save texts, which
-// anyone can write: under a fixed hash they can be chosen to share one slot, and building
-// the index of n rooms then costs n^2/2 probes. A key the text cannot know keeps every
-// lookup at a few probes, whatever the names.
-struct Hashkey {
-  std::uint64_t k0;
-  std::uint64_t k1;
-};
-
-Hashkey drawkey() {
-  try {
-    std::random_device device;
-    const auto draw = [&] { return std::uint64_t{device()} << 32 | device(); };
-    return {draw(), draw()};
-  } catch (const std::exception&) {
-    // No entropy source: the clock and where this run's code was loaded still vary per run.
-    const auto now =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return {now, reinterpret_cast<std::uintptr_t>(&drawkey)};
-  }
-}
-
-// SipHash-1-3 of the name's bytes under the run's key. Words are loaded in the machine's
-// byte order: the value only has to agree with itself within one run.
-std::uint64_t hashname(std::string_view name) {
-  static const Hashkey key = drawkey();
-  std::uint64_t v0 = key.k0 ^ 0x736f6d6570736575ull;
-  std::uint64_t v1 = key.k1 ^ 0x646f72616e646f6dull;
-  std::uint64_t v2 = key.k0 ^ 0x6c7967656e657261ull;
-  std::uint64_t v3 = key.k1 ^ 0x7465646279746573ull;
-  const auto round = [&] {
-    v0 += v1;
-    v1 = std::rotl(v1, 13) ^ v0;
-    v0 = std::rotl(v0, 32);
-    v2 += v3;
-    v3 = std::rotl(v3, 16) ^ v2;
-    v0 += v3;
-    v3 = std::rotl(v3, 21) ^ v0;
-    v2 += v1;
-    v1 = std::rotl(v1, 17) ^ v2;
-    v2 = std::rotl(v2, 32);
-  };
-  const auto absorb = [&](std::uint64_t m) {
-    v3 ^= m;
-    round();
-    v0 ^= m;
-  };
-  std::size_t at = 0;
-  for (; at + 8 <= name.size(); at += 8) {
-    std::uint64_t m;
-    std::memcpy(&m, name.data() + at, 8);
-    absorb(m);
-  }
-  std::uint64_t last = static_cast<std::uint64_t>(name.size()) << 56;
-  for (std::size_t i = 0; at + i < name.size(); ++i) {
-    last |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[at + i])) << (8 * i);
-  }
-  absorb(last);
-  v2 ^= 0xff;
-  round();
-  round();
-  round();
-  return v0 ^ v1 ^ v2 ^ v3;
 }
 
 }  // namespace
@@ -157,9 +90,10 @@ Roomlist::Roomlist(std::vector<Room> rooms) {
   while (capacity < 2 * body->rooms.size()) capacity *= 2;
   body->slots.assign(capacity, 0);
   const std::size_t mask = capacity - 1;
+  const Hashkey& key = runkey();
   for (std::size_t i = 0; i < body->rooms.size(); ++i) {
     const Text& name = body->rooms[i].name();
-    std::size_t slot = hashname(name) & mask;
+    std::size_t slot = siphash(key, name) & mask;
     // The first room of a name keeps the slot: lookups take the first match in list order.
     while (body->slots[slot] != 0 && body->rooms[body->slots[slot] - 1].name() != name) {
       slot = (slot + 1) & mask;
@@ -173,11 +107,12 @@ const Room* Roomlist::find(std::string_view name) const {
   const std::vector<std::uint32_t>& slots = body_->slots;
   if (slots.empty()) return nullptr;
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t slot = hashname(name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+  for (std::size_t slot = siphash(runkey(), name) & mask; slots[slot] != 0;
+       slot = (slot + 1) & mask) {
     const Room& room = body_->rooms[slots[slot] - 1];
     if (room.name() == name) return &room;
   }
   return nullptr;
 }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom

@@ -1,12 +1,12 @@
 // Tests of the value types: structural equality, display names and the room index.
-#include "engine/types.h"
+#include "types/types.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace quellstrom::engine {
+namespace quellstrom {
 namespace {
 
 Room hall() { return Room("Hall", "A hall.", {{Direction::North, "Yard"}}); }
@@ -164,4 +164,4 @@ TEST(RoomlistTest, FindsEveryRoomOfALargeList) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom

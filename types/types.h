@@ -4,11 +4,10 @@
 // pointers, so a command that builds the next state from the last one copies handles,
 // not rooms; equality first asks whether two handles share their body and only then
 // compares fields, in declaration order.
-#ifndef QUELLSTROM_ENGINE_TYPES_H_
-#define QUELLSTROM_ENGINE_TYPES_H_
+#ifndef QUELLSTROM_TYPES_TYPES_H_
+#define QUELLSTROM_TYPES_TYPES_H_
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,24 +15,14 @@
 #include <variant>
 #include <vector>
 
-namespace quellstrom::engine {
+#include "types/fault.h"
+
+namespace quellstrom {
 
 // A sequence of code points U+0000 to U+10FFFF, surrogates included, held as UTF-8 in
 // which a surrogate is encoded like any other code point (three bytes). Two texts are
 // equal exactly when their code points are, and byte order is code-point order.
 using Text = std::string;
-
-// A fault that ends the game: raised once, where it is found, with the whole message
-// that follows "program: " on standard error. Only main catches it.
-class Fault : public std::exception {
- public:
-  explicit Fault(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& message() const { return message_; }
-
- private:
-  std::string message_;
-};  // class Fault
 
 // Declaration order fixes equality, the save text and the reader: keep it.
 enum class Direction : std::uint8_t { North, East, West, South };
@@ -177,6 +166,6 @@ struct Gamestate {
   bool operator==(const Gamestate&) const = default;
 };
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom
 
-#endif  // QUELLSTROM_ENGINE_TYPES_H_
+#endif  // QUELLSTROM_TYPES_TYPES_H_

@@ -1,13 +1,13 @@
 // Tests of UTF-8 decoding and encoding of single code points.
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/types.h"
+#include "types/types.h"
 
-namespace quellstrom::engine {
+namespace quellstrom {
 namespace {
 
 TEST(Utf8Test, RoundTripAtTheBoundaries) {
@@ -59,4 +59,4 @@ TEST(Utf8Test, BytesOfNoCodePointAreTakenAlone) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom

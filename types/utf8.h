@@ -4,14 +4,14 @@
 // Text holds surrogates U+D800..U+DFFF in three bytes like any other code point, so this
 // is UTF-8 without the surrogate rule; overlong forms and values above U+10FFFF are still
 // no code point. Inline: the save-text lexer decodes every character through it.
-#ifndef QUELLSTROM_ENGINE_UTF8_H_
-#define QUELLSTROM_ENGINE_UTF8_H_
+#ifndef QUELLSTROM_TYPES_UTF8_H_
+#define QUELLSTROM_TYPES_UTF8_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace quellstrom::engine {
+namespace quellstrom {
 
 // Stands for a byte that begins no well-formed sequence; no table holds it.
 inline constexpr char32_t kNotacode = 0xFFFFFFFF;
@@ -83,6 +83,6 @@ inline bool iswhite(char32_t code) {
          code == 0x3000;
 }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom
 
-#endif  // QUELLSTROM_ENGINE_UTF8_H_
+#endif  // QUELLSTROM_TYPES_UTF8_H_
