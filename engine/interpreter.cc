@@ -13,11 +13,11 @@
 #include "engine/items.h"
 #include "engine/lowercase.h"
 #include "engine/movement.h"
-#include "engine/npc.h"
 #include "engine/portals.h"
 #include "engine/saveload.h"
-#include "types/utf8.h"
+#include "engine/warp.h"
 #include "engine/world.h"
+#include "types/utf8.h"
 
 namespace quellstrom::engine {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "types/fault.h"
 #include "types/types.h"
 
 namespace quellstrom::engine {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "types/fault.h"
 #include "types/types.h"
 
 namespace quellstrom::engine {

@@ -145,6 +145,15 @@ inline Gamestate worldstate(std::string_view player, std::string_view npc,
       timer};
 }
 
+// The two draws a pick from an empty list can make, and the fault each raises where the
+// drawn element is used.
+struct EmptyPick {
+  std::int64_t draw;
+  std::string message;
+};
+inline const EmptyPick kEmptyPicks[] = {{-1, "(!!): negative index\n"},
+                                        {0, "(!!): index too large\n"}};
+
 }  // namespace quellstrom::engine::testing
 
 #endif  // QUELLSTROM_ENGINE_TESTING_H_

@@ -56,25 +56,9 @@ Text showList(const std::vector<Portal>& values, std::string_view following) {
 
 Room::Room(Text name, Text desc, Exits exits)
     : node_(std::make_shared<const Body>(
-          Body{std::move(name), std::move(desc), std::move(exits), nullptr})) {}
+          Body{std::move(name), std::move(desc), std::move(exits)})) {}
 
-Room Room::failed(std::string message) {
-  return Room(std::make_shared<const Body>(
-      Body{Text(), Text(), Exits(), std::make_shared<const std::string>(std::move(message))}));
-}
-
-void Room::force() const {
-  if (node_->fault) throw Fault(*node_->fault);
-}
-
-const Room::Body& Room::body() const {
-  force();
-  return *node_;
-}
-
-bool operator==(const Room& a, const Room& b) {
-  a.force();
-  b.force();
+bool operator==(const Room& a, const Room& b) noexcept {
   if (a.node_ == b.node_) return true;
   const Room::Body& x = *a.node_;
   const Room::Body& y = *b.node_;

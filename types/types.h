@@ -15,8 +15,6 @@
 #include <variant>
 #include <vector>
 
-#include "types/fault.h"
-
 namespace quellstrom {
 
 // A sequence of code points U+0000 to U+10FFFF, surrogates included, held as UTF-8 in
@@ -48,36 +46,24 @@ using Exit = std::pair<Direction, Text>;  // a direction and the name of the roo
 using Exits = std::vector<Exit>;
 
 // A room record: `name`, `desc`, `exits`. A handle to a shared immutable body, cheap to
-// copy. A room can also stand for a failure that has not shown yet (a step into a room
-// that cannot be found): it then raises its fault when any field is read or it is compared.
+// copy.
 class Room {
  public:
   Room(Text name, Text desc, Exits exits);
 
-  // A room whose computation failed; every use raises Fault(message).
-  static Room failed(std::string message);
-
-  const Text& name() const { return body().name; }
-  const Text& desc() const { return body().desc; }
-  const Exits& exits() const { return body().exits; }
-
-  // True for a room made by failed(); such a room raises on any other use.
-  bool pending() const { return node_->fault != nullptr; }
-  // Raises the pending fault, if there is one.
-  void force() const;
+  const Text& name() const { return node_->name; }
+  const Text& desc() const { return node_->desc; }
+  const Exits& exits() const { return node_->exits; }
 
   // Structural: name, then desc, then exits; a shared body is equal without a look.
-  friend bool operator==(const Room& a, const Room& b);
+  friend bool operator==(const Room& a, const Room& b) noexcept;
 
  private:
   struct Body {
     Text name;
     Text desc;
     Exits exits;
-    std::shared_ptr<const std::string> fault;  // set only on a failed room
   };
-  explicit Room(std::shared_ptr<const Body> node) : node_(std::move(node)) {}
-  const Body& body() const;
 
   std::shared_ptr<const Body> node_;
 };  // class Room

@@ -92,26 +92,6 @@ TEST(EqualityTest, SharedAndSeparateBodies) {
   EXPECT_EQ(a, hall());
 }
 
-// A failed room raises its fault when it is read or compared, never before.
-TEST(FailedRoomTest, RaisesOnUse) {
-  const Room pending = Room::failed("No room named Ghost");
-  EXPECT_TRUE(pending.pending());
-  EXPECT_FALSE(hall().pending());
-  const auto message = [](auto&& use) -> std::string {
-    try {
-      use();
-    } catch (const Fault& fault) {
-      return fault.message();
-    }
-    return "no fault";
-  };
-  EXPECT_EQ(message([&] { (void)pending.name(); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { (void)pending.exits(); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { (void)(hall() == pending); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { (void)(pending == pending); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { hall().force(); }), "no fault");
-}
-
 TEST(DisplayNameTest, ShowShowsPrecAndShowList) {
   EXPECT_EQ(show(Direction::North), "North");
   EXPECT_EQ(show(Direction::East), "East");

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/platform/syserror.h"
+#include "types/fault.h"
 #include "types/utf8.h"
 
 namespace quellstrom::engine {
