@@ -5,22 +5,16 @@
 
 #include "codec/escapes.h"
 #include "codec/letters.h"
+#include "types/chars.h"
 #include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-// Character classes by byte, ASCII only: no <ctype.h>, so no locale can change them.
-bool isdigit(int c) { return c >= '0' && c <= '9'; }
-bool isletter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isoctal(int c) { return c >= '0' && c <= '7'; }
-int hexvalue(int c) {
-  if (isdigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The ASCII characters that may follow the first of an identifier.
+bool isidentifierrest(int c) {
+  return isasciiletter(c) || isasciidigit(c) || c == '_' || c == '\'';
 }
-bool isidentifierrest(int c) { return isletter(c) || isdigit(c) || c == '_' || c == '\''; }
 
 constexpr std::string_view kOperatorChars = "!@#$%&*+./<=>?\\^|:-~";
 
@@ -28,8 +22,7 @@ constexpr std::string_view kOperatorChars = "!@#$%&*+./<=>?\\^|:-~";
 
 std::size_t Lexer::spaceat(std::size_t at) const {
   const unsigned char c = static_cast<unsigned char>(text_[at]);
-  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-  if (c < 0x80) return 0;
+  if (c < 0x80) return iswhite(c) ? 1 : 0;
   const Decoded d = decodefirst(text_.substr(at));
   return d.code != kNotacode && iswhite(d.code) ? d.size : 0;
 }
@@ -94,7 +87,7 @@ std::string_view Lexer::identifier() {
   if (pos_ == text_.size()) return {};
   const int first = static_cast<unsigned char>(text_[pos_]);
   if (first < 0x80) {
-    if (!isletter(first) && first != '_') return {};
+    if (!isasciiletter(first) && first != '_') return {};
     ++pos_;
   } else if (std::size_t size = letterat(pos_); size != 0) {
     pos_ += size;
@@ -128,23 +121,23 @@ bool Lexer::number(std::uint64_t& value) {
   const auto at = [&](std::size_t i) {
     return i < text_.size() ? static_cast<unsigned char>(text_[i]) : -1;
   };
-  if (!isdigit(at(pos_))) return false;
+  if (!isasciidigit(at(pos_))) return false;
   value = 0;
   if (at(pos_) == '0' && (at(pos_ + 1) == 'x' || at(pos_ + 1) == 'X') &&
       hexvalue(at(pos_ + 2)) >= 0) {
     for (pos_ += 2; hexvalue(at(pos_)) >= 0; ++pos_) value = value * 16 + hexvalue(at(pos_));
     return true;
   }
-  if (at(pos_) == '0' && (at(pos_ + 1) == 'o' || at(pos_ + 1) == 'O') && isoctal(at(pos_ + 2))) {
-    for (pos_ += 2; isoctal(at(pos_)); ++pos_) value = value * 8 + (at(pos_) - '0');
+  if (at(pos_) == '0' && (at(pos_ + 1) == 'o' || at(pos_ + 1) == 'O') && isasciioctal(at(pos_ + 2))) {
+    for (pos_ += 2; isasciioctal(at(pos_)); ++pos_) value = value * 8 + (at(pos_) - '0');
     return true;
   }
-  for (; isdigit(at(pos_)); ++pos_) value = value * 10 + (at(pos_) - '0');
-  if (at(pos_) == '.' && isdigit(at(pos_ + 1))) return false;
+  for (; isasciidigit(at(pos_)); ++pos_) value = value * 10 + (at(pos_) - '0');
+  if (at(pos_) == '.' && isasciidigit(at(pos_ + 1))) return false;
   if (at(pos_) == 'e' || at(pos_) == 'E') {
     std::size_t digit = pos_ + 1;
     if (at(digit) == '+' || at(digit) == '-') ++digit;
-    if (isdigit(at(digit))) return false;
+    if (isasciidigit(at(digit))) return false;
   }
   return true;
 }
@@ -188,7 +181,7 @@ bool Lexer::escape(char32_t& out, bool intext, bool& none) {
     pos_ += 2;
     return true;
   }
-  if (isdigit(static_cast<unsigned char>(c))) return numericescape(10, out);
+  if (isasciidigit(static_cast<unsigned char>(c))) return numericescape(10, out);
   if (c == 'o' || c == 'O' || c == 'x' || c == 'X') {
     ++pos_;
     return numericescape(c == 'o' || c == 'O' ? 8 : 16, out);

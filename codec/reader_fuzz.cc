@@ -11,6 +11,7 @@
 
 #include "codec/reader.h"
 #include "codec/writer.h"
+#include "types/chars.h"
 #include "types/utf8.h"
 
 namespace quellstrom::codec {
@@ -20,18 +21,9 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool isutf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const Decoded d = decodefirst(text.substr(i));
-    if (d.code == kNotacode) return false;
-    i += d.size;
-  }
-  return true;
-}
-
 bool printable(std::string_view text) {
   for (char c : text) {
-    if (c < 0x20 || c > 0x7E) return false;
+    if (!isasciiprint(static_cast<unsigned char>(c))) return false;
   }
   return true;
 }
@@ -58,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quellstrom;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::variant<Gamestate, codec::Failure> result = codec::read(text);
-  if (!codec::isutf8(text)) {
+  if (!validtext(text)) {
     // Bytes that are not UTF-8 never form a token or white space.
     codec::require(result.index() == 1);
     return 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "codec/escapes.h"
+#include "types/chars.h"
 #include "types/utf8.h"
 
 namespace quellstrom::codec {
@@ -31,8 +32,6 @@ struct Append {
   void put(char c) { out += c; }
   void put(std::string_view s) { out += s; }
 };  // struct Append
-
-bool isdigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 template <class Sink>
 class Writer {
@@ -80,8 +79,8 @@ class Writer {
     std::size_t i = 0;
     while (i < t.size()) {
       std::size_t plain = i;
-      while (plain < t.size() && t[plain] >= 0x20 && t[plain] <= 0x7E && t[plain] != '"' &&
-             t[plain] != '\\') {
+      while (plain < t.size() && isasciiprint(static_cast<unsigned char>(t[plain])) &&
+             t[plain] != '"' && t[plain] != '\\') {
         ++plain;
       }
       if (plain > i) {
@@ -92,7 +91,7 @@ class Writer {
       Decoded d = decodefirst(std::string_view(t).substr(i));
       if (d.code == kNotacode) d.code = static_cast<unsigned char>(t[i]);
       i += d.size;
-      const bool nextdigit = i < t.size() && isdigit(static_cast<unsigned char>(t[i]));
+      const bool nextdigit = i < t.size() && isasciidigit(static_cast<unsigned char>(t[i]));
       character(d.code, nextdigit, i < t.size() && t[i] == 'H');
     }
     sink_.put('"');

@@ -17,6 +17,7 @@
 #include "engine/saveload.h"
 #include "engine/warp.h"
 #include "engine/world.h"
+#include "types/chars.h"
 #include "types/utf8.h"
 
 namespace quellstrom::engine {

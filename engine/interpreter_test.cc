@@ -9,7 +9,7 @@
 
 #include "codec/writer.h"
 #include "engine/testing.h"
-#include "types/utf8.h"
+#include "types/chars.h"
 #include "engine/world.h"
 
 namespace quellstrom::engine {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/interpreter.h"
-#include "types/utf8.h"
+#include "types/chars.h"
 
 namespace quellstrom::engine {
 namespace {

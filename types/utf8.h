@@ -1,5 +1,5 @@
-// Code points read from and written to the UTF-8 form of Text, and the white space
-// between words and between the tokens of a save text.
+// Code points read from and written to the UTF-8 form of Text, and the checks of whole
+// texts built on the same decoder.
 //
 // Text holds surrogates U+D800..U+DFFF in three bytes like any other code point, so this
 // is UTF-8 without the surrogate rule; overlong forms and values above U+10FFFF are still
@@ -74,14 +74,13 @@ inline void encode(char32_t code, std::string& out) {
   }
 }
 
-// True for the 23 characters that separate words at the console and tokens in a save
-// text: U+0009..U+000D, U+0020, U+00A0, U+1680, U+180E, U+2000..U+200A, U+202F, U+205F,
-// U+3000. U+0085, U+2028 and U+2029 are not among them.
-inline bool iswhite(char32_t code) {
-  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0xA0 || code == 0x1680 ||
-         code == 0x180E || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F ||
-         code == 0x3000;
-}
+// True when the whole of `bytes` decodes code point by code point as decodefirst reads
+// them, surrogates included: the form of Text. Linear, eight bytes at a step over ASCII.
+bool validtext(std::string_view bytes);
+
+// True when `bytes` is strict UTF-8: as validtext, and no surrogate, which no character
+// set can encode.
+bool validutf8(std::string_view bytes);
 
 }  // namespace quellstrom
 

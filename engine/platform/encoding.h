@@ -52,10 +52,6 @@ class Charset {
   std::shared_ptr<Converters> converters_;
 };  // class Charset
 
-// True when `bytes` is strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF
-// and no sequence cut short. Linear, with an eight-byte step over ASCII runs.
-bool validutf8(std::string_view bytes);
-
 }  // namespace quellstrom::engine
 
 #endif  // QUELLSTROM_ENGINE_PLATFORM_ENCODING_H_
