@@ -18,22 +18,12 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "codec/codec.h"
 #include "types/types.h"
 
 namespace quellstrom::codec {
-
-// Why a whole text is not exactly one game state.
-enum class Failure {
-  kNoParse,    // no complete reading
-  kAmbiguous,  // more than one
-};
-
-// The one game state that the whole of `text` (UTF-8, surrogates allowed) reads as,
-// white space around it allowed; or which of the two ways it failed.
-[[nodiscard]] std::variant<Gamestate, Failure> read(std::string_view text);
 
 // The count at which a number of readings stops growing.
 inline constexpr std::uint64_t kManyReadings = std::numeric_limits<std::uint64_t>::max();

@@ -11,13 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "codec/codec.h"
 #include "types/types.h"
 
 namespace quellstrom::codec {
-
-// The save text of `state`: one line of 7-bit ASCII, no line end. Built in one string
-// sized exactly before it is filled, in time linear in the size of the state.
-Text show(const Gamestate& state);
 
 // `showsPrec` at precedence 0 followed by nothing.
 Text show(const Room& room);
