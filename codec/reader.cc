@@ -18,35 +18,26 @@
 #include "codec/reader.h"
 
 #include "codec/lexer.h"
+#include "codec/precedence.h"
 #include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
 
-// Records are read bare up to this context precedence.
-constexpr int kRecordLimit = 11;
-// Itemloc and Portalloc with a room are read bare up to this one; their room is read at
-// one more.
-constexpr int kPlaceLimit = 10;
 
 template <class T>
 struct Tag {};
 
 // The names are the display names: every value of the enumeration is tried, and since
 // the names differ, at most one matches.
-template <class E, int kCount>
-std::optional<E> lookup(std::string_view word) {
-  for (int i = 0; i < kCount; ++i) {
+template <class E>
+std::optional<E> enumname(std::string_view word) {
+  for (std::size_t i = 0; i < kValues<E>; ++i) {
     if (quellstrom::show(static_cast<E>(i)) == word) return static_cast<E>(i);
   }
   return std::nullopt;
 }
-std::optional<Direction> enumname(Tag<Direction>, std::string_view w) {
-  return lookup<Direction, 4>(w);
-}
-std::optional<Item> enumname(Tag<Item>, std::string_view w) { return lookup<Item, 4>(w); }
-std::optional<Portal> enumname(Tag<Portal>, std::string_view w) { return lookup<Portal, 2>(w); }
 
 class Parser {
  public:
@@ -101,7 +92,7 @@ class Parser {
   template <class E>
   std::optional<E> enumeration() {
     const std::size_t k = lex_.punctrun('(');
-    std::optional<E> value = enumname(Tag<E>{}, lex_.identifier());
+    std::optional<E> value = enumname<E>(lex_.identifier());
     if (!value || !close(k)) return std::nullopt;
     return value;
   }
@@ -168,7 +159,7 @@ class Parser {
   std::optional<std::pair<E, X>> pair() {
     const std::size_t k = lex_.punctrun('(');
     if (k == 0) return std::nullopt;
-    std::optional<E> first = enumname(Tag<E>{}, lex_.identifier());
+    std::optional<E> first = enumname<E>(lex_.identifier());
     if (!first) return std::nullopt;
     const std::size_t a = lex_.punctrun(')');
     if (a > k - 1 || !lex_.punct(',')) return std::nullopt;
@@ -182,7 +173,7 @@ class Parser {
   std::optional<Room> room(int prec) {
     const std::size_t k = lex_.punctrun('(');
     if (k > 0) prec = 0;
-    if (prec > kRecordLimit || !keyword("Room") || !lex_.punct('{') || !field("name")) {
+    if (prec > kArgPrec || !keyword("Room") || !lex_.punct('{') || !field("name")) {
       return std::nullopt;
     }
     std::optional<Text> name = text();
@@ -204,8 +195,8 @@ class Parser {
     std::optional<Place> out;
     if (id == nullary) {
       out = none;
-    } else if (id == word && prec <= kPlaceLimit) {
-      std::optional<Room> r = room(kPlaceLimit + 1);
+    } else if (id == word && prec <= kAppPrec) {
+      std::optional<Room> r = room(kArgPrec);
       if (r) out = std::move(*r);
     }
     if (!out || !close(k)) return std::nullopt;
@@ -218,7 +209,7 @@ class Parser {
   std::optional<Gamestate> state(int prec) {
     const std::size_t k = lex_.punctrun('(');
     if (k > 0) prec = 0;
-    if (prec > kRecordLimit || !keyword("Gamestate") || !lex_.punct('{') || !field("playerloc")) {
+    if (prec > kArgPrec || !keyword("Gamestate") || !lex_.punct('{') || !field("playerloc")) {
       return std::nullopt;
     }
     std::optional<Room> playerloc = room(0);

@@ -9,17 +9,13 @@
 #include <string>
 
 #include "codec/escapes.h"
+#include "codec/precedence.h"
 #include "types/chars.h"
 #include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-
-// Records and constructor forms with an argument are put in parentheses from here on.
-constexpr int kAppPrec = 11;
-// Negative integers are put in parentheses from here on.
-constexpr int kNegatePrec = 7;
 
 struct Measure {
   std::size_t size = 0;
@@ -39,7 +35,7 @@ class Writer {
   explicit Writer(Sink& sink) : sink_(sink) {}
 
   void state(int prec, const Gamestate& s) {
-    openif(prec >= kAppPrec);
+    openif(prec >= kArgPrec);
     sink_.put("Gamestate {playerloc = ");
     room(0, s.playerloc);
     sink_.put(", npcloc = ");
@@ -53,11 +49,11 @@ class Writer {
     sink_.put(", timer = ");
     number(0, s.timer);
     sink_.put('}');
-    closeif(prec >= kAppPrec);
+    closeif(prec >= kArgPrec);
   }
 
   void room(int prec, const Room& r) {
-    openif(prec >= kAppPrec);
+    openif(prec >= kArgPrec);
     sink_.put("Room {name = ");
     text(r.name());
     sink_.put(", desc = ");
@@ -65,7 +61,7 @@ class Writer {
     sink_.put(", exits = ");
     list(r.exits());
     sink_.put('}');
-    closeif(prec >= kAppPrec);
+    closeif(prec >= kArgPrec);
   }
 
   void place(int prec, const Itemloc& p) { place(prec, p, "Itemloc ", "Inv"); }
@@ -99,14 +95,14 @@ class Writer {
 
   void number(int prec, std::int64_t n) {
     const bool negative = n < 0;
-    openif(negative && prec >= kNegatePrec);
+    openif(negative && prec > kNegatePrec);
     std::uint64_t magnitude = static_cast<std::uint64_t>(n);
     if (negative) {
       sink_.put('-');
       magnitude = 0 - magnitude;
     }
     decimal(magnitude);
-    closeif(negative && prec >= kNegatePrec);
+    closeif(negative && prec > kNegatePrec);
   }
 
   // An exit, an item entry or a portal entry: the enumeration's name, then the second
@@ -143,10 +139,10 @@ class Writer {
   void place(int prec, const Place& p, std::string_view word, std::string_view nullary) {
     const Room* r = std::get_if<Room>(&p);
     if (r == nullptr) return sink_.put(nullary);
-    openif(prec >= kAppPrec);
+    openif(prec >= kArgPrec);
     sink_.put(word);
-    room(kAppPrec, *r);
-    closeif(prec >= kAppPrec);
+    room(kArgPrec, *r);
+    closeif(prec >= kArgPrec);
   }
 
   // One character that is not plain ASCII; the two flags tell what follows it.

@@ -1,7 +1,7 @@
 // Equality, display names and the room index of the game's value types.
 #include "types/types.h"
 
-#include <array>
+#include <iterator>
 
 #include "types/runkey.h"
 #include "types/siphash.h"
@@ -9,10 +9,13 @@
 namespace quellstrom {
 namespace {
 
-// One table per enumeration, in declaration order.
-constexpr std::array<std::string_view, 4> kDirectionNames = {"North", "East", "West", "South"};
-constexpr std::array<std::string_view, 4> kItemNames = {"Box", "Hat", "Baby", "Whistle"};
-constexpr std::array<std::string_view, 2> kPortalNames = {"Blue", "Orange"};
+// One table per enumeration, in declaration order, each with a name for every value.
+constexpr std::string_view kDirectionNames[] = {"North", "East", "West", "South"};
+constexpr std::string_view kItemNames[] = {"Box", "Hat", "Baby", "Whistle"};
+constexpr std::string_view kPortalNames[] = {"Blue", "Orange"};
+static_assert(std::size(kDirectionNames) == kValues<Direction>);
+static_assert(std::size(kItemNames) == kValues<Item>);
+static_assert(std::size(kPortalNames) == kValues<Portal>);
 
 template <class E>
 Text showlistof(const std::vector<E>& values, std::string_view following) {

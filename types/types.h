@@ -7,6 +7,7 @@
 #ifndef QUELLSTROM_TYPES_TYPES_H_
 #define QUELLSTROM_TYPES_TYPES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,17 @@ using Text = std::string;
 enum class Direction : std::uint8_t { North, East, West, South };
 enum class Item : std::uint8_t { Box, Hat, Baby, Whistle };
 enum class Portal : std::uint8_t { Blue, Orange };
+
+// The number of values of an enumeration above, one past its last; tables indexed by
+// value are sized by it.
+template <class E>
+inline constexpr std::size_t kValues = 0;
+template <>
+inline constexpr std::size_t kValues<Direction> = static_cast<std::size_t>(Direction::South) + 1;
+template <>
+inline constexpr std::size_t kValues<Item> = static_cast<std::size_t>(Item::Whistle) + 1;
+template <>
+inline constexpr std::size_t kValues<Portal> = static_cast<std::size_t>(Portal::Orange) + 1;
 
 // The display name: the constructor's name exactly ("North", "Box", "Blue").
 std::string_view show(Direction d);
