@@ -72,17 +72,17 @@ class Parser {
 
  private:
   // Exactly k ")" tokens, closing the k "(" that opened the value.
-  bool close(std::size_t k) {
+  bool testclose(std::size_t k) {
     for (; k > 0; --k) {
-      if (!lex_.punct(')')) return false;
+      if (!lex_.testnext(')')) return false;
     }
     return true;
   }
 
   // keyword := the identifier `word` exactly
-  bool keyword(std::string_view word) { return lex_.identifier() == word; }
+  bool testkeyword(std::string_view word) { return lex_.takeidentifier() == word; }
   // field := label "="
-  bool field(std::string_view label) { return keyword(label) && lex_.equals(); }
+  bool testfield(std::string_view label) { return testkeyword(label) && lex_.testequals(); }
 
   void multiply(std::uint64_t n) {
     count_ = count_ > kManyReadings / n ? kManyReadings : count_ * n;
@@ -91,97 +91,99 @@ class Parser {
   // enumeration := "("^k Name ")"^k
   template <class E>
   std::optional<E> enumeration() {
-    const std::size_t k = lex_.punctrun('(');
-    std::optional<E> value = enumname<E>(lex_.identifier());
-    if (!value || !close(k)) return std::nullopt;
+    const std::size_t k = lex_.takerun('(');
+    std::optional<E> value = enumname<E>(lex_.takeidentifier());
+    if (!value || !testclose(k)) return std::nullopt;
     return value;
   }
 
   // integer := "("^k ["-"] Number ")"^k, the number without fraction or exponent
   std::optional<std::int64_t> integer() {
-    const std::size_t k = lex_.punctrun('(');
-    const bool negative = lex_.minus();
-    std::uint64_t value;
-    if (!lex_.number(value) || !close(k)) return std::nullopt;
-    if (negative) value = 0 - value;  // wraps modulo 2^64, as the value itself does
-    return static_cast<std::int64_t>(value);
+    const std::size_t k = lex_.takerun('(');
+    const bool negative = lex_.testminus();
+    std::optional<std::uint64_t> value = lex_.takenumber();
+    if (!value || !testclose(k)) return std::nullopt;
+    if (negative) *value = 0 - *value;  // wraps modulo 2^64, as the value itself does
+    return static_cast<std::int64_t>(*value);
   }
 
   // text := "("^k (Literal | "[" [character {"," character}] "]") ")"^k
   std::optional<Text> text() {
-    const std::size_t k = lex_.punctrun('(');
-    Text out;
+    const std::size_t k = lex_.takerun('(');
+    std::optional<Text> out;
     const int first = lex_.peek();
     if (first == '"') {
-      if (!lex_.textliteral(out)) return std::nullopt;
-    } else if (lex_.punct('[')) {
-      if (!characters(out)) return std::nullopt;
+      out = lex_.taketext();
+      if (!out) return std::nullopt;
+    } else if (lex_.testnext('[')) {
+      out.emplace();
+      if (!characters(*out)) return std::nullopt;
       multiply(k + 1);
     } else {
       return std::nullopt;
     }
-    if (!close(k)) return std::nullopt;
+    if (!testclose(k)) return std::nullopt;
     return out;
   }
 
   // characters := "]" | character {"," character} "]", after the "["
   bool characters(Text& out) {
-    if (lex_.punct(']')) return true;
+    if (lex_.testnext(']')) return true;
     do {
-      const std::size_t k = lex_.punctrun('(');
-      char32_t c;
-      if (!lex_.charliteral(c) || !close(k)) return false;
+      const std::size_t k = lex_.takerun('(');
+      const char32_t c = lex_.takechar();
+      if (c == kNotacode || !testclose(k)) return false;
       encode(c, out);
-    } while (lex_.punct(','));
-    return lex_.punct(']');
+    } while (lex_.testnext(','));
+    return lex_.testnext(']');
   }
 
   // list := "("^k "[" [element {"," element}] "]" ")"^k
   template <class T>
   std::optional<std::vector<T>> list() {
-    const std::size_t k = lex_.punctrun('(');
-    if (!lex_.punct('[')) return std::nullopt;
+    const std::size_t k = lex_.takerun('(');
+    if (!lex_.testnext('[')) return std::nullopt;
     std::vector<T> out;
-    if (!lex_.punct(']')) {
+    if (!lex_.testnext(']')) {
       do {
         std::optional<T> element = parse(Tag<T>{}, 0);
         if (!element) return std::nullopt;
         out.push_back(std::move(*element));
-      } while (lex_.punct(','));
-      if (!lex_.punct(']')) return std::nullopt;
+      } while (lex_.testnext(','));
+      if (!lex_.testnext(']')) return std::nullopt;
     }
-    if (!close(k)) return std::nullopt;
+    if (!testclose(k)) return std::nullopt;
     return out;
   }
 
   // pair := "("^w "(" "("^a Name ")"^a "," second ")" ")"^w
   template <class E, class X>
   std::optional<std::pair<E, X>> pair() {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k == 0) return std::nullopt;
-    std::optional<E> first = enumname<E>(lex_.identifier());
+    std::optional<E> first = enumname<E>(lex_.takeidentifier());
     if (!first) return std::nullopt;
-    const std::size_t a = lex_.punctrun(')');
-    if (a > k - 1 || !lex_.punct(',')) return std::nullopt;
+    const std::size_t a = lex_.takerun(')');
+    if (a > k - 1 || !lex_.testnext(',')) return std::nullopt;
     std::optional<X> second = parse(Tag<X>{}, 0);
-    if (!second || !lex_.punct(')') || !close(k - 1 - a)) return std::nullopt;
+    if (!second || !lex_.testnext(')') || !testclose(k - 1 - a)) return std::nullopt;
     return std::pair<E, X>(*first, std::move(*second));
   }
 
   // room := "("^k "Room" "{" "name" "=" text "," "desc" "=" text "," "exits" "=" exits "}"
   //         ")"^k, bare only up to precedence 11
   std::optional<Room> room(int prec) {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k > 0) prec = 0;
-    if (prec > kArgPrec || !keyword("Room") || !lex_.punct('{') || !field("name")) {
+    if (prec > kArgPrec || !testkeyword("Room") || !lex_.testnext('{') || !testfield("name")) {
       return std::nullopt;
     }
     std::optional<Text> name = text();
-    if (!name || !lex_.punct(',') || !field("desc")) return std::nullopt;
+    if (!name || !lex_.testnext(',') || !testfield("desc")) return std::nullopt;
     std::optional<Text> desc = text();
-    if (!desc || !lex_.punct(',') || !field("exits")) return std::nullopt;
+    if (!desc || !lex_.testnext(',') || !testfield("exits")) return std::nullopt;
     std::optional<Exits> exits = list<Exit>();
-    if (!exits || !lex_.punct('}') || !close(k)) return std::nullopt;
+    if (!exits || !lex_.testnext('}') || !testclose(k)) return std::nullopt;
     return Room(std::move(*name), std::move(*desc), std::move(*exits));
   }
 
@@ -189,9 +191,9 @@ class Parser {
   template <class Place, class Nullary>
   std::optional<Place> place(int prec, std::string_view word, std::string_view nullary,
                              Nullary none) {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k > 0) prec = 0;
-    const std::string_view id = lex_.identifier();
+    const std::string_view id = lex_.takeidentifier();
     std::optional<Place> out;
     if (id == nullary) {
       out = none;
@@ -199,7 +201,7 @@ class Parser {
       std::optional<Room> r = room(kArgPrec);
       if (r) out = std::move(*r);
     }
-    if (!out || !close(k)) return std::nullopt;
+    if (!out || !testclose(k)) return std::nullopt;
     return out;
   }
 
@@ -207,23 +209,23 @@ class Parser {
   //          "itemlocs" "=" [(Item, Itemloc)] "," "portallocs" "=" [(Portal, Portalloc)] ","
   //          "rooms" "=" [room] "," "timer" "=" integer "}" ")"^k, bare only up to 11
   std::optional<Gamestate> state(int prec) {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k > 0) prec = 0;
-    if (prec > kArgPrec || !keyword("Gamestate") || !lex_.punct('{') || !field("playerloc")) {
+    if (prec > kArgPrec || !testkeyword("Gamestate") || !lex_.testnext('{') || !testfield("playerloc")) {
       return std::nullopt;
     }
     std::optional<Room> playerloc = room(0);
-    if (!playerloc || !lex_.punct(',') || !field("npcloc")) return std::nullopt;
+    if (!playerloc || !lex_.testnext(',') || !testfield("npcloc")) return std::nullopt;
     std::optional<Room> npcloc = room(0);
-    if (!npcloc || !lex_.punct(',') || !field("itemlocs")) return std::nullopt;
+    if (!npcloc || !lex_.testnext(',') || !testfield("itemlocs")) return std::nullopt;
     auto itemlocs = list<std::pair<Item, Itemloc>>();
-    if (!itemlocs || !lex_.punct(',') || !field("portallocs")) return std::nullopt;
+    if (!itemlocs || !lex_.testnext(',') || !testfield("portallocs")) return std::nullopt;
     auto portallocs = list<std::pair<Portal, Portalloc>>();
-    if (!portallocs || !lex_.punct(',') || !field("rooms")) return std::nullopt;
+    if (!portallocs || !lex_.testnext(',') || !testfield("rooms")) return std::nullopt;
     std::optional<std::vector<Room>> rooms = list<Room>();
-    if (!rooms || !lex_.punct(',') || !field("timer")) return std::nullopt;
+    if (!rooms || !lex_.testnext(',') || !testfield("timer")) return std::nullopt;
     std::optional<std::int64_t> timer = integer();
-    if (!timer || !lex_.punct('}') || !close(k)) return std::nullopt;
+    if (!timer || !lex_.testnext('}') || !testclose(k)) return std::nullopt;
     return Gamestate{std::move(*playerloc),
                      std::move(*npcloc),
                      Itemlocs(std::move(*itemlocs)),

@@ -87,8 +87,7 @@ class Writer {
       Decoded d = decodefirst(std::string_view(t).substr(i));
       if (d.code == kNotacode) d.code = static_cast<unsigned char>(t[i]);
       i += d.size;
-      const bool nextdigit = i < t.size() && isasciidigit(static_cast<unsigned char>(t[i]));
-      character(d.code, nextdigit, i < t.size() && t[i] == 'H');
+      character(d.code, t.substr(i));
     }
     sink_.put('"');
   }
@@ -145,13 +144,16 @@ class Writer {
     closeif(prec >= kArgPrec);
   }
 
-  // One character that is not plain ASCII; the two flags tell what follows it.
-  void character(char32_t c, bool nextdigit, bool nexth) {
+  // One character that is not plain ASCII, followed in its text by `rest`: a numeric
+  // escape before a digit, and "\SO" before an "H", are closed with "\&".
+  void character(char32_t c, std::string_view rest) {
     if (c == '"') return sink_.put("\\\"");
     if (c > 0x7F) {
       sink_.put('\\');
       decimal(c);
-      if (nextdigit) sink_.put("\\&");
+      if (!rest.empty() && isasciidigit(static_cast<unsigned char>(rest.front()))) {
+        sink_.put("\\&");
+      }
       return;
     }
     if (c == kDelete) {
@@ -168,7 +170,7 @@ class Writer {
     }
     sink_.put('\\');
     sink_.put(kControlNames[c]);
-    if (c == 0x0E && nexth) sink_.put("\\&");
+    if (c == 0x0E && rest.starts_with('H')) sink_.put("\\&");
   }
 
   void decimal(std::uint64_t n) {

@@ -38,13 +38,18 @@ bool isasciiname(std::string_view name) {
          sameletters(name, "US-ASCII");
 }
 
-// Runs `cd` over `in`, appending to `out`; returns the input bytes it converted. Stops at
-// the first sequence it cannot convert, and at a sequence cut short at the end.
-std::size_t runiconv(iconv_t cd, std::string_view in, std::string& out, bool& complete) {
+// How far a run of iconv went.
+struct Converted {
+  std::size_t used;  // the input bytes converted
+  bool complete;     // all of the input converted and the shift state ended
+};
+
+// Runs `cd` over `in`, appending to `out`. Stops at the first sequence it cannot convert,
+// and at a sequence cut short at the end.
+Converted runiconv(iconv_t cd, std::string_view in, std::string& out) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* inptr = const_cast<char*>(in.data());
   std::size_t inleft = in.size();
-  complete = false;
   for (;;) {
     std::size_t start = out.size();
     out.resize(start + kIconvChunk + inleft);
@@ -62,12 +67,11 @@ std::size_t runiconv(iconv_t cd, std::string_view in, std::string& out, bool& co
         std::size_t flushleft = kIconvChunk;
         std::size_t f = iconv(cd, nullptr, nullptr, &flushptr, &flushleft);
         out.resize(out.size() - flushleft);
-        complete = f != static_cast<std::size_t>(-1);
-        return in.size();
+        return {in.size(), f != static_cast<std::size_t>(-1)};
       }
       continue;
     }
-    if (err != E2BIG) return in.size() - inleft;
+    if (err != E2BIG) return {in.size() - inleft, false};
   }
 }
 
@@ -115,9 +119,7 @@ std::optional<Text> Charset::decode(std::string bytes) const {
       return std::optional<Text>(std::move(bytes));
     case Kind::kIconv: {
       Text out;
-      bool complete = false;
-      runiconv(converters_->in, bytes, out, complete);
-      if (!complete) return std::nullopt;
+      if (!runiconv(converters_->in, bytes, out).complete) return std::nullopt;
       return out;
     }
   }
@@ -146,8 +148,7 @@ Charset::Encoded Charset::encode(std::string_view text) const {
     }
     case Kind::kIconv: {
       Encoded result{std::string(), 0};
-      bool complete = false;
-      result.used = runiconv(converters_->out, text, result.bytes, complete);
+      result.used = runiconv(converters_->out, text, result.bytes).used;
       return result;
     }
   }
