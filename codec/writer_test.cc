@@ -8,22 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "codec/testing.h"
 #include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-
-// A text from code points, surrogates encoded like any other.
-Text utf8(std::u32string_view codes) {
-  Text out;
-  for (char32_t c : codes) encode(c, out);
-  return out;
-}
-
-const Room kHall("Hall", "Dim.", {{Direction::North, "Hall"}});
-constexpr std::string_view kHallText =
-    R"(Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]})";
+using testing::kHall;
+using testing::kHallText;
+using testing::utf8;
+using testing::workedexample;
 
 // ---- Text literals ----
 
@@ -155,25 +149,9 @@ TEST(WriterRecord, PairsAndLists) {
 
 // ---- The whole state ----
 
-Gamestate workedexample() {
-  return Gamestate{kHall,
-                   kHall,
-                   Itemlocs({{Item::Hat, Inv{}}, {Item::Box, kHall}}),
-                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, kHall}}),
-                   Roomlist({kHall}),
-                   7};
-}
-
 TEST(WriterState, WorkedExample) {
-  const Text expected =
-      R"(Gamestate {playerloc = Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}, )"
-      R"(npcloc = Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}, )"
-      R"(itemlocs = [(Hat,Inv),(Box,Itemloc (Room {name = "Hall", desc = "Dim.", )"
-      R"(exits = [(North,"Hall")]}))], portallocs = [(Orange,Nowhere),(Blue,Portalloc )"
-      R"((Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}))], )"
-      R"(rooms = [Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}], timer = 7})";
-  ASSERT_EQ(expected.size(), 457u);
-  EXPECT_EQ(show(workedexample()), expected);
+  ASSERT_EQ(testing::kWorkedexample.size(), 457u);
+  EXPECT_EQ(show(workedexample()), testing::kWorkedexample);
 }
 
 TEST(WriterState, EmptyListsNegativeTimerAndPrecedence) {

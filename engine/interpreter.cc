@@ -143,13 +143,4 @@ std::optional<Gamestate> runcommand(Io& io, const Gamestate& state, std::string_
   return state;
 }
 
-void printhelp(Console& console) {
-  Text out;
-  for (std::string_view line : helptext()) {
-    out += line;
-    out += '\n';
-  }
-  console.put(out);
-}
-
 }  // namespace quellstrom::engine
