@@ -83,13 +83,21 @@ TEST(EqualityTest, Gamestates) {
   EXPECT_TRUE(base != moved);
 }
 
-// A command that keeps a field shares it; the shared body is equal without a field test,
-// and a copy built apart still compares by its fields.
-TEST(EqualityTest, SharedAndSeparateBodies) {
+// Equality is structural whether two values share their body (a command that keeps a
+// field copies its handle) or were built apart. The shortcut taken on a shared body
+// changes no result, only the cost, so no test can see it: the engine benchmark's
+// commands over a million rooms, whose states share one room list, measure it.
+TEST(EqualityTest, SharedAndSeparateBodiesAlike) {
   const Room a = hall();
   const Room b = a;
   EXPECT_EQ(a, b);
   EXPECT_EQ(a, hall());
+  const Gamestate state = statewith({hall()}, 5);
+  const Gamestate copy = state;
+  EXPECT_EQ(copy, state);
+  EXPECT_EQ(statewith({hall()}, 5), state);
+  EXPECT_EQ(copy.rooms, Roomlist({hall()}));
+  EXPECT_NE(copy.rooms, Roomlist({hall(), hall()}));
 }
 
 TEST(DisplayNameTest, ShowShowsPrecAndShowList) {
