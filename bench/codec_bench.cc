@@ -30,7 +30,6 @@
 namespace quellstrom::codec {
 namespace {
 
-
 constexpr std::size_t kTargetBytes = 50000000;
 
 // Realistic rooms: a short name, a description of 100 to 300 characters made of words
@@ -77,11 +76,10 @@ Gamestate largestate(std::size_t targetbytes) {
   return Gamestate{first,
                    rooms.back(),
                    Itemlocs({{Item::Hat, first},
-                                     {Item::Baby, Inv{}},
-                                     {Item::Box, rooms[1]},
-                                     {Item::Whistle, rooms[2]}}),
-                   Portallocs({{Portal::Orange, Nowhere{}},
-                                       {Portal::Blue, rooms[3]}}),
+                             {Item::Baby, Inv{}},
+                             {Item::Box, rooms[1]},
+                             {Item::Whistle, rooms[2]}}),
+                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, rooms[3]}}),
                    Roomlist(std::move(rooms)),
                    25};
 }

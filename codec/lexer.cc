@@ -128,7 +128,8 @@ std::optional<std::uint64_t> Lexer::takenumber() {
     for (pos_ += 2; hexvalue(at(pos_)) >= 0; ++pos_) value = value * 16 + hexvalue(at(pos_));
     return value;
   }
-  if (at(pos_) == '0' && (at(pos_ + 1) == 'o' || at(pos_ + 1) == 'O') && isasciioctal(at(pos_ + 2))) {
+  if (at(pos_) == '0' && (at(pos_ + 1) == 'o' || at(pos_ + 1) == 'O') &&
+      isasciioctal(at(pos_ + 2))) {
     for (pos_ += 2; isasciioctal(at(pos_)); ++pos_) value = value * 8 + (at(pos_) - '0');
     return value;
   }

@@ -21,7 +21,6 @@
 namespace quellstrom::codec {
 namespace {
 
-
 // ---- The reference lexer ----
 
 struct Token {
@@ -482,8 +481,7 @@ class Model {
                           field(i, "timer", n, [&](std::int64_t t, std::size_t i) {
                             then(i, '}', [&](std::size_t i) {
                               out.emplace_back(
-                                  Gamestate{a, b, Itemlocs(il), Portallocs(pl),
-                                            Roomlist(rs), t},
+                                  Gamestate{a, b, Itemlocs(il), Portallocs(pl), Roomlist(rs), t},
                                   i);
                             });
                           });

@@ -24,8 +24,6 @@
 namespace quellstrom::codec {
 namespace {
 
-
-
 template <class T>
 struct Tag {};
 
@@ -211,7 +209,8 @@ class Parser {
   std::optional<Gamestate> state(int prec) {
     const std::size_t k = lex_.takerun('(');
     if (k > 0) prec = 0;
-    if (prec > kArgPrec || !testkeyword("Gamestate") || !lex_.testnext('{') || !testfield("playerloc")) {
+    if (prec > kArgPrec || !testkeyword("Gamestate") || !lex_.testnext('{') ||
+        !testfield("playerloc")) {
       return std::nullopt;
     }
     std::optional<Room> playerloc = room(0);
@@ -226,12 +225,9 @@ class Parser {
     if (!rooms || !lex_.testnext(',') || !testfield("timer")) return std::nullopt;
     std::optional<std::int64_t> timer = integer();
     if (!timer || !lex_.testnext('}') || !testclose(k)) return std::nullopt;
-    return Gamestate{std::move(*playerloc),
-                     std::move(*npcloc),
-                     Itemlocs(std::move(*itemlocs)),
-                     Portallocs(std::move(*portallocs)),
-                     Roomlist(std::move(*rooms)),
-                     *timer};
+    return Gamestate{std::move(*playerloc),          std::move(*npcloc),
+                     Itemlocs(std::move(*itemlocs)), Portallocs(std::move(*portallocs)),
+                     Roomlist(std::move(*rooms)),    *timer};
   }
 
   Lexer lex_;

@@ -21,7 +21,6 @@ using testing::utf8;
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-
 // A text that reads as `value`, leaving `rest`, in `count` ways.
 template <class T>
 struct Accept {
@@ -604,12 +603,9 @@ TEST(ReaderState, AcceptedTexts) {
   expectstate(replaced(kS, R"(npcloc = Room {name = "Hall")", R"(npcloc = Room {name = ("Hall"))"),
               seven);
   const Room empty("", "", {});
-  const Gamestate odd{empty,
-                      Room("A", "", {{Direction::South, "Missing"}}),
-                      Itemlocs(),
-                      Portallocs(),
-                      Roomlist(),
-                      0};
+  const Gamestate odd{empty,      Room("A", "", {{Direction::South, "Missing"}}),
+                      Itemlocs(), Portallocs(),
+                      Roomlist(), 0};
   expectstate(R"(Gamestate{playerloc=Room{name="",desc="",exits=[]},)"
               R"(npcloc=Room{name="A",desc="",exits=[(South,"Missing")]},)"
               R"(itemlocs=[],portallocs=[],rooms=[],timer=0})",

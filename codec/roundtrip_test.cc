@@ -14,7 +14,6 @@
 namespace quellstrom::codec {
 namespace {
 
-
 class Generator {
  public:
   explicit Generator(std::uint32_t seed) : rng_(seed) {}

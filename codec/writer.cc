@@ -16,7 +16,6 @@
 namespace quellstrom::codec {
 namespace {
 
-
 struct Measure {
   std::size_t size = 0;
   void put(char) { ++size; }
@@ -264,8 +263,7 @@ Text showList(const std::vector<Gamestate>& states, std::string_view following) 
 Text showList(const Exits& exits, std::string_view following) {
   return renderlist(exits, following);
 }
-Text showList(const std::vector<std::pair<Item, Itemloc>>& entries,
-              std::string_view following) {
+Text showList(const std::vector<std::pair<Item, Itemloc>>& entries, std::string_view following) {
   return renderlist(entries, following);
 }
 Text showList(const std::vector<std::pair<Portal, Portalloc>>& entries,

@@ -41,10 +41,9 @@ Text showsPrec(int precedence, const Text& text, std::string_view following);
 Text showsPrec(int precedence, std::int64_t number, std::string_view following);
 // "(" first component "," second component ")"; the precedence has no effect.
 Text showsPrec(int precedence, const Exit& exit, std::string_view following);
-Text showsPrec(int precedence, const std::pair<Item, Itemloc>& entry,
-                       std::string_view following);
+Text showsPrec(int precedence, const std::pair<Item, Itemloc>& entry, std::string_view following);
 Text showsPrec(int precedence, const std::pair<Portal, Portalloc>& entry,
-                       std::string_view following);
+               std::string_view following);
 
 // "[", the values at precedence 0 joined by ",", "]", then `following`; "[]" when empty.
 Text showList(const std::vector<Room>& rooms, std::string_view following);
@@ -52,10 +51,8 @@ Text showList(const std::vector<Itemloc>& places, std::string_view following);
 Text showList(const std::vector<Portalloc>& places, std::string_view following);
 Text showList(const std::vector<Gamestate>& states, std::string_view following);
 Text showList(const Exits& exits, std::string_view following);
-Text showList(const std::vector<std::pair<Item, Itemloc>>& entries,
-                      std::string_view following);
-Text showList(const std::vector<std::pair<Portal, Portalloc>>& entries,
-                      std::string_view following);
+Text showList(const std::vector<std::pair<Item, Itemloc>>& entries, std::string_view following);
+Text showList(const std::vector<std::pair<Portal, Portalloc>>& entries, std::string_view following);
 
 }  // namespace quellstrom::codec
 

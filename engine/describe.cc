@@ -8,8 +8,7 @@
 
 namespace quellstrom::engine {
 
-void describeroom(const Gamestate& state, const std::optional<std::string>& npcfault,
-                  Text& out) {
+void describeroom(const Gamestate& state, const std::optional<std::string>& npcfault, Text& out) {
   const Room& here = state.playerloc;
   out += here.desc();
   out += "\n\n";

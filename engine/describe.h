@@ -16,8 +16,7 @@ class Console;
 // with no line feed at the end. With `npcfault` set (the deferred fault of the
 // character's step), raises Fault(*npcfault) where the character line would be, `out`
 // then holding the part before it.
-void describeroom(const Gamestate& state, const std::optional<std::string>& npcfault,
-                  Text& out);
+void describeroom(const Gamestate& state, const std::optional<std::string>& npcfault, Text& out);
 
 // The description of `state` as one text.
 Text describeroom(const Gamestate& state);

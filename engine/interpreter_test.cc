@@ -9,8 +9,8 @@
 
 #include "codec/writer.h"
 #include "engine/testing.h"
-#include "types/chars.h"
 #include "engine/world.h"
+#include "types/chars.h"
 
 namespace quellstrom::engine {
 namespace {

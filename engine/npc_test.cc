@@ -17,9 +17,9 @@ namespace {
 
 using enum Direction;
 using testing::builtin;
+using testing::EmptyPick;
 using testing::faultof;
 using testing::kEmptyPicks;
-using testing::EmptyPick;
 using testing::Rig;
 using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/io.h"
-#include "types/types.h"
 #include "engine/world.h"
+#include "types/types.h"
 
 namespace quellstrom::engine::testing {
 

@@ -58,8 +58,8 @@ Text showList(const std::vector<Portal>& values, std::string_view following) {
 }
 
 Room::Room(Text name, Text desc, Exits exits)
-    : node_(std::make_shared<const Body>(
-          Body{std::move(name), std::move(desc), std::move(exits)})) {}
+    : node_(
+          std::make_shared<const Body>(Body{std::move(name), std::move(desc), std::move(exits)})) {}
 
 bool operator==(const Room& a, const Room& b) noexcept {
   if (a.node_ == b.node_) return true;

@@ -107,8 +107,8 @@ TEST(ValidUtf8Test, RefusesMalformedSequences) {
 // A surrogate is a code point of Text, but no strict UTF-8.
 TEST(ValidUtf8Test, SurrogatesAreTextOnly) {
   const std::string kCases[] = {
-      "\xed\xa0\x80",              // U+D800
-      "\xed\xbf\xbf",              // U+DFFF
+      "\xed\xa0\x80",             // U+D800
+      "\xed\xbf\xbf",             // U+DFFF
       "abcdefgh\xed\xb0\x80xyz",  // U+DC00 after an ASCII run
   };
   for (const std::string& bytes : kCases) {
