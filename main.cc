@@ -14,7 +14,7 @@
 #include "engine/platform/encoding.h"
 #include "engine/platform/random.h"
 #include "engine/platform/savefile.h"
-#include "types/types.h"
+#include "types/fault.h"
 
 namespace {
 
