@@ -15,7 +15,7 @@
 #include "engine/platform/encoding.h"
 #include "engine/platform/random.h"
 #include "engine/platform/savefile.h"
-#include "engine/types.h"
+#include "types/fault.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int main(int, char** argv) {
       engine::Savefile store(*charset);
       engine::Io io{console, engine::processrandom(), store};
       engine::play(io);
-    } catch (const engine::Fault& fault) {
+    } catch (const quellstrom::Fault& fault) {
       // argv[0] is already in the locale's bytes; the message is internal text.
       std::string line(programname(argv[0]));
       line += ": ";

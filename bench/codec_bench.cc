@@ -35,11 +35,6 @@
 namespace quellstrom::codec {
 namespace {
 
-using engine::Direction;
-using engine::Gamestate;
-using engine::Room;
-using engine::Text;
-
 constexpr std::size_t kTargetBytes = 50000000;
 
 // Realistic rooms: a short name, a description of 100 to 300 characters made of words
@@ -73,7 +68,7 @@ Gamestate largestate(std::size_t targetbytes) {
   for (std::size_t i = 0; estimate < targetbytes; ++i) {
     std::uniform_int_distribution<std::size_t> anyroom(0, i + 1000);
     std::uniform_int_distribution<int> exitcount(2, 3);
-    engine::Exits exits;
+    Exits exits;
     for (int e = exitcount(rng); e > 0; --e) {
       exits.emplace_back(static_cast<Direction>(e), roomname(anyroom(rng)));
     }
@@ -85,13 +80,12 @@ Gamestate largestate(std::size_t targetbytes) {
   const Room first = rooms.front();
   return Gamestate{first,
                    rooms.back(),
-                   engine::Itemlocs({{engine::Item::Hat, first},
-                                     {engine::Item::Baby, engine::Inv{}},
-                                     {engine::Item::Box, rooms[1]},
-                                     {engine::Item::Whistle, rooms[2]}}),
-                   engine::Portallocs({{engine::Portal::Orange, engine::Nowhere{}},
-                                       {engine::Portal::Blue, rooms[3]}}),
-                   engine::Roomlist(std::move(rooms)),
+                   Itemlocs({{Item::Hat, first},
+                             {Item::Baby, Inv{}},
+                             {Item::Box, rooms[1]},
+                             {Item::Whistle, rooms[2]}}),
+                   Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, rooms[3]}}),
+                   Roomlist(std::move(rooms)),
                    25};
 }
 
@@ -265,7 +259,7 @@ void BM_ExitInTenThousandParens(benchmark::State& state) {
   const std::size_t n = 10000;
   runnested(state, smallstate(Text(n, '(') + "(North,\"Hall\")" + Text(n, ')'), "\"Hall\""),
             reads([](const Gamestate& s) {
-              return s.playerloc.exits() == engine::Exits{{Direction::North, "Hall"}};
+              return s.playerloc.exits() == Exits{{Direction::North, "Hall"}};
             }));
 }
 BENCHMARK(BM_ExitInTenThousandParens)->Unit(benchmark::kMicrosecond);

@@ -21,8 +21,8 @@
 #include "engine/game.h"
 #include "engine/io.h"
 #include "engine/platform/encoding.h"
-#include "engine/types.h"
 #include "engine/world.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 namespace {

@@ -31,7 +31,7 @@
 
 #include "bench/summary.h"
 #include "codec/writer.h"
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 namespace {

@@ -5,22 +5,16 @@
 
 #include "codec/escapes.h"
 #include "codec/letters.h"
-#include "engine/utf8.h"
+#include "types/chars.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-// Character classes by byte, ASCII only: no <ctype.h>, so no locale can change them.
-bool isdigit(int c) { return c >= '0' && c <= '9'; }
-bool isletter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isoctal(int c) { return c >= '0' && c <= '7'; }
-int hexvalue(int c) {
-  if (isdigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The ASCII characters that may follow the first of an identifier.
+bool isidentifierrest(int c) {
+  return isasciiletter(c) || isasciidigit(c) || c == '_' || c == '\'';
 }
-bool isidentifierrest(int c) { return isletter(c) || isdigit(c) || c == '_' || c == '\''; }
 
 constexpr std::string_view kOperatorChars = "!@#$%&*+./<=>?\\^|:-~";
 
@@ -28,10 +22,9 @@ constexpr std::string_view kOperatorChars = "!@#$%&*+./<=>?\\^|:-~";
 
 std::size_t Lexer::spaceat(std::size_t at) const {
   const unsigned char c = static_cast<unsigned char>(text_[at]);
-  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-  if (c < 0x80) return 0;
-  const engine::Decoded d = engine::decodefirst(text_.substr(at));
-  return d.code != engine::kNotacode && engine::iswhite(d.code) ? d.size : 0;
+  if (c < 0x80) return iswhite(c) ? 1 : 0;
+  const Decoded d = decodefirst(text_.substr(at));
+  return d.code != kNotacode && iswhite(d.code) ? d.size : 0;
 }
 
 void Lexer::skipspace() {
@@ -56,7 +49,7 @@ int Lexer::peek() {
   return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1;
 }
 
-bool Lexer::punct(char c) {
+bool Lexer::testnext(char c) {
   skipspace();
   if (pos_ < text_.size() && text_[pos_] == c) {
     ++pos_;
@@ -67,15 +60,15 @@ bool Lexer::punct(char c) {
 
 // A run of parentheses is counted here, not recursed into, so nesting of any depth
 // costs no stack.
-std::size_t Lexer::punctrun(char c) {
+std::size_t Lexer::takerun(char c) {
   std::size_t n = 0;
-  while (punct(c)) ++n;
+  while (testnext(c)) ++n;
   return n;
 }
 
-bool Lexer::equals() { return loneoperator('='); }
+bool Lexer::testequals() { return loneoperator('='); }
 
-bool Lexer::minus() { return loneoperator('-'); }
+bool Lexer::testminus() { return loneoperator('-'); }
 
 // Operator characters run together into one token, so `c` is a token of its own only
 // when no other operator character follows it.
@@ -88,13 +81,13 @@ bool Lexer::loneoperator(char c) {
   return false;
 }
 
-std::string_view Lexer::identifier() {
+std::string_view Lexer::takeidentifier() {
   skipspace();
   const std::size_t begin = pos_;
   if (pos_ == text_.size()) return {};
   const int first = static_cast<unsigned char>(text_[pos_]);
   if (first < 0x80) {
-    if (!isletter(first) && first != '_') return {};
+    if (!isasciiletter(first) && first != '_') return {};
     ++pos_;
   } else if (std::size_t size = letterat(pos_); size != 0) {
     pos_ += size;
@@ -117,145 +110,151 @@ std::string_view Lexer::identifier() {
 }
 
 std::size_t Lexer::letterat(std::size_t at) const {
-  const engine::Decoded d = engine::decodefirst(text_.substr(at));
-  return d.code != engine::kNotacode && isletterordigit(d.code) ? d.size : 0;
+  const Decoded d = decodefirst(text_.substr(at));
+  return d.code != kNotacode && isletterordigit(d.code) ? d.size : 0;
 }
 
 // number := "0" ("x"|"X") hex+ | "0" ("o"|"O") oct+ | dec+ ["." dec+] [("e"|"E") ["+"|"-"] dec+]
 // Digits accumulate modulo 2^64, which is the exact value cut to its lowest 64 bits.
-bool Lexer::number(std::uint64_t& value) {
+std::optional<std::uint64_t> Lexer::takenumber() {
   skipspace();
   const auto at = [&](std::size_t i) {
     return i < text_.size() ? static_cast<unsigned char>(text_[i]) : -1;
   };
-  if (!isdigit(at(pos_))) return false;
-  value = 0;
+  if (!isasciidigit(at(pos_))) return std::nullopt;
+  std::uint64_t value = 0;
   if (at(pos_) == '0' && (at(pos_ + 1) == 'x' || at(pos_ + 1) == 'X') &&
       hexvalue(at(pos_ + 2)) >= 0) {
     for (pos_ += 2; hexvalue(at(pos_)) >= 0; ++pos_) value = value * 16 + hexvalue(at(pos_));
-    return true;
+    return value;
   }
-  if (at(pos_) == '0' && (at(pos_ + 1) == 'o' || at(pos_ + 1) == 'O') && isoctal(at(pos_ + 2))) {
-    for (pos_ += 2; isoctal(at(pos_)); ++pos_) value = value * 8 + (at(pos_) - '0');
-    return true;
+  if (at(pos_) == '0' && (at(pos_ + 1) == 'o' || at(pos_ + 1) == 'O') &&
+      isasciioctal(at(pos_ + 2))) {
+    for (pos_ += 2; isasciioctal(at(pos_)); ++pos_) value = value * 8 + (at(pos_) - '0');
+    return value;
   }
-  for (; isdigit(at(pos_)); ++pos_) value = value * 10 + (at(pos_) - '0');
-  if (at(pos_) == '.' && isdigit(at(pos_ + 1))) return false;
+  for (; isasciidigit(at(pos_)); ++pos_) value = value * 10 + (at(pos_) - '0');
+  if (at(pos_) == '.' && isasciidigit(at(pos_ + 1))) return std::nullopt;
   if (at(pos_) == 'e' || at(pos_) == 'E') {
     std::size_t digit = pos_ + 1;
     if (at(digit) == '+' || at(digit) == '-') ++digit;
-    if (isdigit(at(digit))) return false;
+    if (isasciidigit(at(digit))) return std::nullopt;
   }
-  return true;
+  return value;
 }
 
 // Takes every digit of the base; a value above U+10FFFF fails the escape, and the
 // value stops growing there, so no run of digits can overflow it.
-bool Lexer::numericescape(unsigned base, char32_t& out) {
+template <unsigned kBase>
+std::optional<char32_t> Lexer::numericescape() {
   char32_t value = 0;
-  bool any = false;
-  for (; pos_ < text_.size(); ++pos_) {
-    const int d = hexvalue(static_cast<unsigned char>(text_[pos_]));
-    if (d < 0 || static_cast<unsigned>(d) >= base) break;
-    any = true;
-    if (value <= kMaxCode) value = value * base + d;
+  const std::size_t begin = pos_;
+  std::size_t at = begin;
+  for (; at < text_.size(); ++at) {
+    const int d = hexvalue(static_cast<unsigned char>(text_[at]));
+    if (d < 0 || static_cast<unsigned>(d) >= kBase) break;
+    if (value <= kMaxCode) value = value * kBase + d;
   }
-  out = value;
-  return any && value <= kMaxCode;
+  pos_ = at;
+  if (at == begin || value > kMaxCode) return std::nullopt;
+  return value;
 }
 
 // escape := letter | "\" | '"' | "'" | "^" @.._ | name | dec+ | ("o"|"O") oct+ | ("x"|"X") hex+
 //           and, in a text literal only, "&" | white+ "\"
-bool Lexer::escape(char32_t& out, bool intext, bool& none) {
-  none = false;
-  if (pos_ == text_.size()) return false;
+Lexer::Escape Lexer::escape(Literal literal) {
+  constexpr Escape kBad{Escape::Kind::kBad, 0};
+  constexpr Escape kNone{Escape::Kind::kNone, 0};
+  const auto code = [](char32_t c) { return Escape{Escape::Kind::kCode, c}; };
+  const auto numeric = [&](std::optional<char32_t> value) { return value ? code(*value) : kBad; };
+  if (pos_ == text_.size()) return kBad;
   const char c = text_[pos_];
   for (const Letterescape& e : kLetterEscapes) {
     if (e.letter == c) {
       ++pos_;
-      out = e.code;
-      return true;
+      return code(e.code);
     }
   }
   if (c == '\\' || c == '"' || c == '\'') {
     ++pos_;
-    out = static_cast<unsigned char>(c);
-    return true;
+    return code(static_cast<unsigned char>(c));
   }
   if (c == '^') {
-    if (pos_ + 1 == text_.size() || text_[pos_ + 1] < '@' || text_[pos_ + 1] > '_') return false;
-    out = static_cast<char32_t>(text_[pos_ + 1] - '@');
+    if (pos_ + 1 == text_.size() || text_[pos_ + 1] < '@' || text_[pos_ + 1] > '_') return kBad;
+    const char32_t control = static_cast<char32_t>(text_[pos_ + 1] - '@');
     pos_ += 2;
-    return true;
+    return code(control);
   }
-  if (isdigit(static_cast<unsigned char>(c))) return numericescape(10, out);
-  if (c == 'o' || c == 'O' || c == 'x' || c == 'X') {
+  if (isasciidigit(static_cast<unsigned char>(c))) return numeric(numericescape<10>());
+  if (c == 'o' || c == 'O') {
     ++pos_;
-    return numericescape(c == 'o' || c == 'O' ? 8 : 16, out);
+    return numeric(numericescape<8>());
   }
-  if (intext && c == '&') {
+  if (c == 'x' || c == 'X') {
     ++pos_;
-    none = true;
-    return true;
+    return numeric(numericescape<16>());
   }
-  if (intext && spaceat(pos_) != 0) {
+  if (literal == Literal::kText && c == '&') {
+    ++pos_;
+    return kNone;
+  }
+  if (literal == Literal::kText && spaceat(pos_) != 0) {
     skipspace();
-    if (pos_ == text_.size() || text_[pos_] != '\\') return false;
+    if (pos_ == text_.size() || text_[pos_] != '\\') return kBad;
     ++pos_;
-    none = true;
-    return true;
+    return kNone;
   }
   // The longest name wins, so "SOH" is U+0001 and never "SO" followed by "H".
   const std::string_view rest = text_.substr(pos_);
   std::size_t best = 0;
-  for (std::size_t code = 0; code < kControlNames.size(); ++code) {
-    if (rest.starts_with(kControlNames[code]) && kControlNames[code].size() > best) {
-      best = kControlNames[code].size();
-      out = static_cast<char32_t>(code);
+  char32_t named = 0;
+  for (std::size_t i = 0; i < kControlNames.size(); ++i) {
+    if (rest.starts_with(kControlNames[i]) && kControlNames[i].size() > best) {
+      best = kControlNames[i].size();
+      named = static_cast<char32_t>(i);
     }
   }
   if (rest.starts_with(kDeleteName)) {
     best = kDeleteName.size();
-    out = kDelete;
+    named = kDelete;
   }
+  if (best == 0) return kBad;
   pos_ += best;
-  return best != 0;
+  return code(named);
 }
 
 // literal := '"' { plain | "\" escape } '"'
 // The text is built at its exact size: a literal of plain characters goes across whole,
 // any other is decoded in a buffer that is kept from one literal to the next. Growing each
 // text as it is decoded would leave up to half of a large state's texts unused.
-bool Lexer::textliteral(engine::Text& out) {
+std::optional<Text> Lexer::taketext() {
   skipspace();
-  if (pos_ == text_.size() || text_[pos_] != '"') return false;
+  if (pos_ == text_.size() || text_[pos_] != '"') return std::nullopt;
   ++pos_;
   std::size_t run = plainrun(pos_);
   if (run < text_.size() && text_[run] == '"') {
-    out.assign(text_, pos_, run - pos_);
+    std::optional<Text> out(std::in_place, text_.substr(pos_, run - pos_));
     pos_ = run + 1;
-    return true;
+    return out;
   }
   scratch_.clear();
   while (true) {
     scratch_.append(text_, pos_, run - pos_);
     pos_ = run;
-    if (pos_ == text_.size()) return false;
+    if (pos_ == text_.size()) return std::nullopt;
     const char c = text_[pos_];
     if (c == '"') {
       ++pos_;
-      out = engine::Text(scratch_);
-      return true;
+      return Text(scratch_);
     }
     if (c == '\\') {
       ++pos_;
-      char32_t code;
-      bool none;
-      if (!escape(code, true, none)) return false;
-      if (!none) engine::encode(code, scratch_);
+      const Escape e = escape(Literal::kText);
+      if (e.kind == Escape::Kind::kBad) return std::nullopt;
+      if (e.kind == Escape::Kind::kCode) encode(e.code, scratch_);
     } else {
-      const engine::Decoded d = engine::decodefirst(text_.substr(pos_));
-      if (d.code == engine::kNotacode) return false;
+      const Decoded d = decodefirst(text_.substr(pos_));
+      if (d.code == kNotacode) return std::nullopt;
       scratch_.append(text_, pos_, d.size);
       pos_ += d.size;
     }
@@ -285,24 +284,26 @@ std::size_t Lexer::plainrun(std::size_t at) const {
 }
 
 // charliteral := "'" (character other than "'" and "\" | "\" escape) "'"
-bool Lexer::charliteral(char32_t& out) {
+char32_t Lexer::takechar() {
   skipspace();
-  if (pos_ == text_.size() || text_[pos_] != '\'') return false;
+  if (pos_ == text_.size() || text_[pos_] != '\'') return kNotacode;
   ++pos_;
-  if (pos_ == text_.size() || text_[pos_] == '\'') return false;
+  if (pos_ == text_.size() || text_[pos_] == '\'') return kNotacode;
+  char32_t out;
   if (text_[pos_] == '\\') {
     ++pos_;
-    bool none;
-    if (!escape(out, false, none)) return false;
+    const Escape e = escape(Literal::kCharacter);
+    if (e.kind != Escape::Kind::kCode) return kNotacode;
+    out = e.code;
   } else {
-    const engine::Decoded d = engine::decodefirst(text_.substr(pos_));
-    if (d.code == engine::kNotacode) return false;
+    const Decoded d = decodefirst(text_.substr(pos_));
+    if (d.code == kNotacode) return kNotacode;
     out = d.code;
     pos_ += d.size;
   }
-  if (pos_ == text_.size() || text_[pos_] != '\'') return false;
+  if (pos_ == text_.size() || text_[pos_] != '\'') return kNotacode;
   ++pos_;
-  return true;
+  return out;
 }
 
 }  // namespace quellstrom::codec

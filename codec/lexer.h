@@ -8,9 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::codec {
 
@@ -27,34 +28,43 @@ class Lexer {
   // The first byte of the next token after white space (skipped), or -1 at the end.
   int peek();
 
-  // Each test below skips white space, then consumes the next token only when it is the
-  // expected one and returns whether it was.
+  // Each call below skips white space, then consumes the next token only when it is of
+  // the kind asked for: test* returns whether it was, take* what it read, or nothing.
 
   // The punctuation token `c`, one of "()[]{},;`".
-  bool punct(char c);
-  // Consumes every punctuation token `c` that follows, white space between them skipped;
-  // returns how many there were.
-  std::size_t punctrun(char c);
+  bool testnext(char c);
+  // Every punctuation token `c` that follows, white space between them skipped; returns
+  // how many there were.
+  std::size_t takerun(char c);
   // The reserved operator "=": a "=" not followed by another operator character.
-  bool equals();
+  bool testequals();
   // The operator token "-": a "-" not followed by another operator character.
-  bool minus();
-  // The identifier token that follows, consumed; empty when the next token is of another
-  // kind. Letters and digits are those of Unicode 6.0. A number above U+007F may start one
-  // too: that changes no outcome, since every name the reader expects begins with an ASCII
-  // letter.
-  std::string_view identifier();
+  bool testminus();
+  // The identifier token; empty when the next token is of another kind. Letters and
+  // digits are those of Unicode 6.0. A number above U+007F may start one too: that
+  // changes no outcome, since every name the reader expects begins with an ASCII letter.
+  std::string_view takeidentifier();
   // A number token without fraction or exponent: its value cut to the lowest 64 bits.
-  // False, for any other token and for a number with a fraction or an exponent.
-  bool number(std::uint64_t& value);
-  // A text literal: its characters appended to `out` as UTF-8. False when the next token
-  // is not a complete text literal (no closing quote, a bad escape, an escape above
-  // U+10FFFF, bytes that are not UTF-8).
-  bool textliteral(engine::Text& out);
-  // A character literal: its character in `out`.
-  bool charliteral(char32_t& out);
+  // Nothing for any other token and for a number with a fraction or an exponent.
+  std::optional<std::uint64_t> takenumber();
+  // A text literal: its characters as UTF-8. Nothing when the next token is not a
+  // complete text literal (no closing quote, a bad escape, an escape above U+10FFFF,
+  // bytes that are not UTF-8).
+  std::optional<Text> taketext();
+  // A character literal: its character, or kNotacode when the next token is not a
+  // complete character literal. (A plain code, not an optional: a list of characters
+  // reads one per literal, and GCC returns an optional through the stack.)
+  char32_t takechar();
 
  private:
+  // The literal an escape stands in: "\&" and gaps are allowed in a text only.
+  enum class Literal { kText, kCharacter };
+  // What one escape reads as: a character, no character ("\&" or a gap), or no escape.
+  struct Escape {
+    enum class Kind { kBad, kNone, kCode } kind;
+    char32_t code;  // for Kind::kCode
+  };
+
   void skipspace();
   // The length of the white-space character at byte `at`, or 0 when there is none.
   std::size_t spaceat(std::size_t at) const;
@@ -63,17 +73,19 @@ class Lexer {
   bool operatorat(std::size_t at) const;
   // The operator character `c` standing alone as a token, consumed.
   bool loneoperator(char c);
-  // One escape after its backslash (already consumed), for a text literal when
-  // `intext` ("\&" and gaps allowed; `none` is set for them) or a character literal.
-  bool escape(char32_t& out, bool intext, bool& none);
-  bool numericescape(unsigned base, char32_t& out);
+  // One escape after its backslash (already consumed), in a literal of kind `literal`.
+  Escape escape(Literal literal);
+  // The digits of a numeric escape in base kBase: their value, or nothing when there are
+  // none or the value is above U+10FFFF. The base is a constant of the digit loop.
+  template <unsigned kBase>
+  std::optional<char32_t> numericescape();
   // The end of the run of ASCII characters other than '"' and '\\' that starts at `at`.
   std::size_t plainrun(std::size_t at) const;
 
   std::string_view text_;
   std::size_t pos_ = 0;
   // A literal with escapes is decoded here first.
-  engine::Text scratch_;
+  Text scratch_;
 };  // class Lexer
 
 }  // namespace quellstrom::codec

@@ -16,22 +16,10 @@
 #include <vector>
 
 #include "codec/reader.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
-
-using engine::Direction;
-using engine::Exit;
-using engine::Gamestate;
-using engine::Inv;
-using engine::Item;
-using engine::Itemloc;
-using engine::Nowhere;
-using engine::Portal;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
 
 // ---- The reference lexer ----
 
@@ -86,7 +74,7 @@ class Model {
       if (size) *size = 0;
       return 0xFFFFFFFF;
     }
-    const engine::Decoded d = engine::decodefirst(text_.substr(i));
+    const Decoded d = decodefirst(text_.substr(i));
     if (size) *size = d.size;
     return d.code;
   }
@@ -228,9 +216,9 @@ class Model {
           char32_t e;
           bool none;
           if (!escape(j, true, e, none)) return t;
-          if (!none) engine::encode(e, t.string);
+          if (!none) encode(e, t.string);
         } else {
-          engine::encode(d, t.string);
+          encode(d, t.string);
           j = next(j);
         }
       }
@@ -399,7 +387,7 @@ class Model {
       if (t.kind == Token::kString) out.emplace_back(t.string, t.end);
       for (auto& [chars, k] : list(character())(0, i)) {
         Text s;
-        for (char32_t c : chars) engine::encode(c, s);
+        for (char32_t c : chars) encode(c, s);
         out.emplace_back(s, k);
       }
       return out;
@@ -439,12 +427,12 @@ class Model {
       Results<Room> out;
       if (c > 11 || !ident(i, "Room") || !punct(i, '{')) return out;
       const Parser<Text> t = text();
-      const Parser<engine::Exits> x = list(pair(direction(), text()));
+      const Parser<Exits> x = list(pair(direction(), text()));
       field(i, "name", t, [&](const Text& name, std::size_t i) {
         then(i, ',', [&](std::size_t i) {
           field(i, "desc", t, [&](const Text& desc, std::size_t i) {
             then(i, ',', [&](std::size_t i) {
-              field(i, "exits", x, [&](const engine::Exits& exits, std::size_t i) {
+              field(i, "exits", x, [&](const Exits& exits, std::size_t i) {
                 then(i, '}', [&](std::size_t i) { out.emplace_back(Room(name, desc, exits), i); });
               });
             });
@@ -493,8 +481,7 @@ class Model {
                           field(i, "timer", n, [&](std::int64_t t, std::size_t i) {
                             then(i, '}', [&](std::size_t i) {
                               out.emplace_back(
-                                  Gamestate{a, b, engine::Itemlocs(il), engine::Portallocs(pl),
-                                            engine::Roomlist(rs), t},
+                                  Gamestate{a, b, Itemlocs(il), Portallocs(pl), Roomlist(rs), t},
                                   i);
                             });
                           });

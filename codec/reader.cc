@@ -18,43 +18,24 @@
 #include "codec/reader.h"
 
 #include "codec/lexer.h"
-#include "engine/utf8.h"
+#include "codec/precedence.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
-
-using engine::Direction;
-using engine::Gamestate;
-using engine::Item;
-using engine::Itemloc;
-using engine::Portal;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
-
-// Records are read bare up to this context precedence.
-constexpr int kRecordLimit = 11;
-// Itemloc and Portalloc with a room are read bare up to this one; their room is read at
-// one more.
-constexpr int kPlaceLimit = 10;
 
 template <class T>
 struct Tag {};
 
 // The names are the display names: every value of the enumeration is tried, and since
 // the names differ, at most one matches.
-template <class E, int kCount>
-std::optional<E> lookup(std::string_view word) {
-  for (int i = 0; i < kCount; ++i) {
-    if (engine::show(static_cast<E>(i)) == word) return static_cast<E>(i);
+template <class E>
+std::optional<E> enumname(std::string_view word) {
+  for (std::size_t i = 0; i < kValues<E>; ++i) {
+    if (quellstrom::show(static_cast<E>(i)) == word) return static_cast<E>(i);
   }
   return std::nullopt;
 }
-std::optional<Direction> enumname(Tag<Direction>, std::string_view w) {
-  return lookup<Direction, 4>(w);
-}
-std::optional<Item> enumname(Tag<Item>, std::string_view w) { return lookup<Item, 4>(w); }
-std::optional<Portal> enumname(Tag<Portal>, std::string_view w) { return lookup<Portal, 2>(w); }
 
 class Parser {
  public:
@@ -72,10 +53,10 @@ class Parser {
   std::optional<Text> parse(Tag<Text>, int) { return text(); }
   std::optional<Room> parse(Tag<Room>, int prec) { return room(prec); }
   std::optional<Itemloc> parse(Tag<Itemloc>, int prec) {
-    return place<Itemloc>(prec, "Itemloc", "Inv", engine::Inv{});
+    return place<Itemloc>(prec, "Itemloc", "Inv", Inv{});
   }
   std::optional<Portalloc> parse(Tag<Portalloc>, int prec) {
-    return place<Portalloc>(prec, "Portalloc", "Nowhere", engine::Nowhere{});
+    return place<Portalloc>(prec, "Portalloc", "Nowhere", Nowhere{});
   }
   std::optional<Gamestate> parse(Tag<Gamestate>, int prec) { return state(prec); }
   template <class E, class X>
@@ -89,17 +70,17 @@ class Parser {
 
  private:
   // Exactly k ")" tokens, closing the k "(" that opened the value.
-  bool close(std::size_t k) {
+  bool testclose(std::size_t k) {
     for (; k > 0; --k) {
-      if (!lex_.punct(')')) return false;
+      if (!lex_.testnext(')')) return false;
     }
     return true;
   }
 
   // keyword := the identifier `word` exactly
-  bool keyword(std::string_view word) { return lex_.identifier() == word; }
+  bool testkeyword(std::string_view word) { return lex_.takeidentifier() == word; }
   // field := label "="
-  bool field(std::string_view label) { return keyword(label) && lex_.equals(); }
+  bool testfield(std::string_view label) { return testkeyword(label) && lex_.testequals(); }
 
   void multiply(std::uint64_t n) {
     count_ = count_ > kManyReadings / n ? kManyReadings : count_ * n;
@@ -108,97 +89,99 @@ class Parser {
   // enumeration := "("^k Name ")"^k
   template <class E>
   std::optional<E> enumeration() {
-    const std::size_t k = lex_.punctrun('(');
-    std::optional<E> value = enumname(Tag<E>{}, lex_.identifier());
-    if (!value || !close(k)) return std::nullopt;
+    const std::size_t k = lex_.takerun('(');
+    std::optional<E> value = enumname<E>(lex_.takeidentifier());
+    if (!value || !testclose(k)) return std::nullopt;
     return value;
   }
 
   // integer := "("^k ["-"] Number ")"^k, the number without fraction or exponent
   std::optional<std::int64_t> integer() {
-    const std::size_t k = lex_.punctrun('(');
-    const bool negative = lex_.minus();
-    std::uint64_t value;
-    if (!lex_.number(value) || !close(k)) return std::nullopt;
-    if (negative) value = 0 - value;  // wraps modulo 2^64, as the value itself does
-    return static_cast<std::int64_t>(value);
+    const std::size_t k = lex_.takerun('(');
+    const bool negative = lex_.testminus();
+    std::optional<std::uint64_t> value = lex_.takenumber();
+    if (!value || !testclose(k)) return std::nullopt;
+    if (negative) *value = 0 - *value;  // wraps modulo 2^64, as the value itself does
+    return static_cast<std::int64_t>(*value);
   }
 
   // text := "("^k (Literal | "[" [character {"," character}] "]") ")"^k
   std::optional<Text> text() {
-    const std::size_t k = lex_.punctrun('(');
-    Text out;
+    const std::size_t k = lex_.takerun('(');
+    std::optional<Text> out;
     const int first = lex_.peek();
     if (first == '"') {
-      if (!lex_.textliteral(out)) return std::nullopt;
-    } else if (lex_.punct('[')) {
-      if (!characters(out)) return std::nullopt;
+      out = lex_.taketext();
+      if (!out) return std::nullopt;
+    } else if (lex_.testnext('[')) {
+      out.emplace();
+      if (!characters(*out)) return std::nullopt;
       multiply(k + 1);
     } else {
       return std::nullopt;
     }
-    if (!close(k)) return std::nullopt;
+    if (!testclose(k)) return std::nullopt;
     return out;
   }
 
   // characters := "]" | character {"," character} "]", after the "["
   bool characters(Text& out) {
-    if (lex_.punct(']')) return true;
+    if (lex_.testnext(']')) return true;
     do {
-      const std::size_t k = lex_.punctrun('(');
-      char32_t c;
-      if (!lex_.charliteral(c) || !close(k)) return false;
-      engine::encode(c, out);
-    } while (lex_.punct(','));
-    return lex_.punct(']');
+      const std::size_t k = lex_.takerun('(');
+      const char32_t c = lex_.takechar();
+      if (c == kNotacode || !testclose(k)) return false;
+      encode(c, out);
+    } while (lex_.testnext(','));
+    return lex_.testnext(']');
   }
 
   // list := "("^k "[" [element {"," element}] "]" ")"^k
   template <class T>
   std::optional<std::vector<T>> list() {
-    const std::size_t k = lex_.punctrun('(');
-    if (!lex_.punct('[')) return std::nullopt;
+    const std::size_t k = lex_.takerun('(');
+    if (!lex_.testnext('[')) return std::nullopt;
     std::vector<T> out;
-    if (!lex_.punct(']')) {
+    if (!lex_.testnext(']')) {
       do {
         std::optional<T> element = parse(Tag<T>{}, 0);
         if (!element) return std::nullopt;
         out.push_back(std::move(*element));
-      } while (lex_.punct(','));
-      if (!lex_.punct(']')) return std::nullopt;
+      } while (lex_.testnext(','));
+      if (!lex_.testnext(']')) return std::nullopt;
     }
-    if (!close(k)) return std::nullopt;
+    if (!testclose(k)) return std::nullopt;
     return out;
   }
 
   // pair := "("^w "(" "("^a Name ")"^a "," second ")" ")"^w
   template <class E, class X>
   std::optional<std::pair<E, X>> pair() {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k == 0) return std::nullopt;
-    std::optional<E> first = enumname(Tag<E>{}, lex_.identifier());
+    std::optional<E> first = enumname<E>(lex_.takeidentifier());
     if (!first) return std::nullopt;
-    const std::size_t a = lex_.punctrun(')');
-    if (a > k - 1 || !lex_.punct(',')) return std::nullopt;
+    const std::size_t a = lex_.takerun(')');
+    if (a > k - 1 || !lex_.testnext(',')) return std::nullopt;
     std::optional<X> second = parse(Tag<X>{}, 0);
-    if (!second || !lex_.punct(')') || !close(k - 1 - a)) return std::nullopt;
+    if (!second || !lex_.testnext(')') || !testclose(k - 1 - a)) return std::nullopt;
     return std::pair<E, X>(*first, std::move(*second));
   }
 
   // room := "("^k "Room" "{" "name" "=" text "," "desc" "=" text "," "exits" "=" exits "}"
   //         ")"^k, bare only up to precedence 11
   std::optional<Room> room(int prec) {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k > 0) prec = 0;
-    if (prec > kRecordLimit || !keyword("Room") || !lex_.punct('{') || !field("name")) {
+    if (prec > kArgPrec || !testkeyword("Room") || !lex_.testnext('{') || !testfield("name")) {
       return std::nullopt;
     }
     std::optional<Text> name = text();
-    if (!name || !lex_.punct(',') || !field("desc")) return std::nullopt;
+    if (!name || !lex_.testnext(',') || !testfield("desc")) return std::nullopt;
     std::optional<Text> desc = text();
-    if (!desc || !lex_.punct(',') || !field("exits")) return std::nullopt;
-    std::optional<engine::Exits> exits = list<engine::Exit>();
-    if (!exits || !lex_.punct('}') || !close(k)) return std::nullopt;
+    if (!desc || !lex_.testnext(',') || !testfield("exits")) return std::nullopt;
+    std::optional<Exits> exits = list<Exit>();
+    if (!exits || !lex_.testnext('}') || !testclose(k)) return std::nullopt;
     return Room(std::move(*name), std::move(*desc), std::move(*exits));
   }
 
@@ -206,17 +189,17 @@ class Parser {
   template <class Place, class Nullary>
   std::optional<Place> place(int prec, std::string_view word, std::string_view nullary,
                              Nullary none) {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k > 0) prec = 0;
-    const std::string_view id = lex_.identifier();
+    const std::string_view id = lex_.takeidentifier();
     std::optional<Place> out;
     if (id == nullary) {
       out = none;
-    } else if (id == word && prec <= kPlaceLimit) {
-      std::optional<Room> r = room(kPlaceLimit + 1);
+    } else if (id == word && prec <= kAppPrec) {
+      std::optional<Room> r = room(kArgPrec);
       if (r) out = std::move(*r);
     }
-    if (!out || !close(k)) return std::nullopt;
+    if (!out || !testclose(k)) return std::nullopt;
     return out;
   }
 
@@ -224,29 +207,27 @@ class Parser {
   //          "itemlocs" "=" [(Item, Itemloc)] "," "portallocs" "=" [(Portal, Portalloc)] ","
   //          "rooms" "=" [room] "," "timer" "=" integer "}" ")"^k, bare only up to 11
   std::optional<Gamestate> state(int prec) {
-    const std::size_t k = lex_.punctrun('(');
+    const std::size_t k = lex_.takerun('(');
     if (k > 0) prec = 0;
-    if (prec > kRecordLimit || !keyword("Gamestate") || !lex_.punct('{') || !field("playerloc")) {
+    if (prec > kArgPrec || !testkeyword("Gamestate") || !lex_.testnext('{') ||
+        !testfield("playerloc")) {
       return std::nullopt;
     }
     std::optional<Room> playerloc = room(0);
-    if (!playerloc || !lex_.punct(',') || !field("npcloc")) return std::nullopt;
+    if (!playerloc || !lex_.testnext(',') || !testfield("npcloc")) return std::nullopt;
     std::optional<Room> npcloc = room(0);
-    if (!npcloc || !lex_.punct(',') || !field("itemlocs")) return std::nullopt;
+    if (!npcloc || !lex_.testnext(',') || !testfield("itemlocs")) return std::nullopt;
     auto itemlocs = list<std::pair<Item, Itemloc>>();
-    if (!itemlocs || !lex_.punct(',') || !field("portallocs")) return std::nullopt;
+    if (!itemlocs || !lex_.testnext(',') || !testfield("portallocs")) return std::nullopt;
     auto portallocs = list<std::pair<Portal, Portalloc>>();
-    if (!portallocs || !lex_.punct(',') || !field("rooms")) return std::nullopt;
+    if (!portallocs || !lex_.testnext(',') || !testfield("rooms")) return std::nullopt;
     std::optional<std::vector<Room>> rooms = list<Room>();
-    if (!rooms || !lex_.punct(',') || !field("timer")) return std::nullopt;
+    if (!rooms || !lex_.testnext(',') || !testfield("timer")) return std::nullopt;
     std::optional<std::int64_t> timer = integer();
-    if (!timer || !lex_.punct('}') || !close(k)) return std::nullopt;
-    return Gamestate{std::move(*playerloc),
-                     std::move(*npcloc),
-                     engine::Itemlocs(std::move(*itemlocs)),
-                     engine::Portallocs(std::move(*portallocs)),
-                     engine::Roomlist(std::move(*rooms)),
-                     *timer};
+    if (!timer || !lex_.testnext('}') || !testclose(k)) return std::nullopt;
+    return Gamestate{std::move(*playerloc),          std::move(*npcloc),
+                     Itemlocs(std::move(*itemlocs)), Portallocs(std::move(*portallocs)),
+                     Roomlist(std::move(*rooms)),    *timer};
   }
 
   Lexer lex_;
@@ -300,7 +281,7 @@ template struct Read<Portalloc>;
 template struct Read<Gamestate>;
 template struct Read<Text>;
 template struct Read<std::int64_t>;
-template struct Read<engine::Exit>;
+template struct Read<Exit>;
 template struct Read<std::pair<Item, Itemloc>>;
 template struct Read<std::pair<Portal, Portalloc>>;
 

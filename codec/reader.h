@@ -18,22 +18,12 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
-#include "engine/types.h"
+#include "codec/codec.h"
+#include "types/types.h"
 
 namespace quellstrom::codec {
-
-// Why a whole text is not exactly one game state.
-enum class Failure {
-  kNoParse,    // no complete reading
-  kAmbiguous,  // more than one
-};
-
-// The one game state that the whole of `text` (UTF-8, surrogates allowed) reads as,
-// white space around it allowed; or which of the two ways it failed.
-[[nodiscard]] std::variant<engine::Gamestate, Failure> read(std::string_view text);
 
 // The count at which a number of readings stops growing.
 inline constexpr std::uint64_t kManyReadings = std::numeric_limits<std::uint64_t>::max();
@@ -71,9 +61,9 @@ class Reader {
   Run run_;
 };  // class Reader
 
-// The Read interface of T. Defined for the seven shared types (engine::Direction, Item,
-// Portal, Room, Itemloc, Portalloc, Gamestate), for text (engine::Text), for the integer
-// (std::int64_t) and for the three pairs the save text holds (engine::Exit and the item
+// The Read interface of T. Defined for the seven shared types (Direction, Item,
+// Portal, Room, Itemloc, Portalloc, Gamestate), for text (Text), for the integer
+// (std::int64_t) and for the three pairs the save text holds (Exit and the item
 // and portal entries). None consumes white space after its last token.
 template <class T>
 struct Read {
@@ -88,18 +78,18 @@ struct Read {
   [[nodiscard]] static Reader<std::vector<T>> readListPrec(int precedence);
 };  // struct Read
 
-extern template struct Read<engine::Direction>;
-extern template struct Read<engine::Item>;
-extern template struct Read<engine::Portal>;
-extern template struct Read<engine::Room>;
-extern template struct Read<engine::Itemloc>;
-extern template struct Read<engine::Portalloc>;
-extern template struct Read<engine::Gamestate>;
-extern template struct Read<engine::Text>;
+extern template struct Read<Direction>;
+extern template struct Read<Item>;
+extern template struct Read<Portal>;
+extern template struct Read<Room>;
+extern template struct Read<Itemloc>;
+extern template struct Read<Portalloc>;
+extern template struct Read<Gamestate>;
+extern template struct Read<Text>;
 extern template struct Read<std::int64_t>;
-extern template struct Read<engine::Exit>;
-extern template struct Read<std::pair<engine::Item, engine::Itemloc>>;
-extern template struct Read<std::pair<engine::Portal, engine::Portalloc>>;
+extern template struct Read<Exit>;
+extern template struct Read<std::pair<Item, Itemloc>>;
+extern template struct Read<std::pair<Portal, Portalloc>>;
 
 }  // namespace quellstrom::codec
 

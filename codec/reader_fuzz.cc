@@ -11,7 +11,8 @@
 
 #include "codec/reader.h"
 #include "codec/writer.h"
-#include "engine/utf8.h"
+#include "types/chars.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
@@ -20,18 +21,9 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool isutf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const engine::Decoded d = engine::decodefirst(text.substr(i));
-    if (d.code == engine::kNotacode) return false;
-    i += d.size;
-  }
-  return true;
-}
-
 bool printable(std::string_view text) {
   for (char c : text) {
-    if (c < 0x20 || c > 0x7E) return false;
+    if (!isasciiprint(static_cast<unsigned char>(c))) return false;
   }
   return true;
 }
@@ -45,7 +37,7 @@ void checkpart(std::string_view text, int prec) {
   require(r->count >= 1);
   require(r->rest.data() >= text.data() &&
           r->rest.data() + r->rest.size() == text.data() + text.size());
-  const engine::Text written = showsPrec(prec, r->value, "");
+  const Text written = showsPrec(prec, r->value, "");
   require(printable(written));
   const Readings<T> back = Read<T>::readsPrec(prec, written);
   require(back && back->value == r->value && back->rest.empty() && back->count == 1);
@@ -57,21 +49,21 @@ void checkpart(std::string_view text, int prec) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quellstrom;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::variant<engine::Gamestate, codec::Failure> result = codec::read(text);
-  if (!codec::isutf8(text)) {
+  const std::variant<Gamestate, codec::Failure> result = codec::read(text);
+  if (!validtext(text)) {
     // Bytes that are not UTF-8 never form a token or white space.
     codec::require(result.index() == 1);
     return 0;
   }
-  codec::checkpart<engine::Text>(text, 0);
-  codec::checkpart<engine::Room>(text, 11);
-  codec::checkpart<engine::Itemloc>(text, 0);
+  codec::checkpart<Text>(text, 0);
+  codec::checkpart<Room>(text, 11);
+  codec::checkpart<Itemloc>(text, 0);
   codec::checkpart<std::int64_t>(text, 7);
   if (result.index() != 0) return 0;
-  const engine::Gamestate& state = std::get<engine::Gamestate>(result);
-  const engine::Text written = codec::show(state);
+  const Gamestate& state = std::get<Gamestate>(result);
+  const Text written = codec::show(state);
   codec::require(codec::printable(written));
-  const std::variant<engine::Gamestate, codec::Failure> back = codec::read(written);
-  codec::require(back.index() == 0 && std::get<engine::Gamestate>(back) == state);
+  const std::variant<Gamestate, codec::Failure> back = codec::read(written);
+  codec::require(back.index() == 0 && std::get<Gamestate>(back) == state);
   return 0;
 }

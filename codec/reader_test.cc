@@ -6,44 +6,20 @@
 
 #include <cstdint>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "codec/testing.h"
 #include "codec/writer.h"
-#include "engine/utf8.h"
-
-namespace quellstrom::engine {
-
-// Failure messages show values as save text.
-void PrintTo(const Room& room, std::ostream* os) { *os << codec::show(room); }
-void PrintTo(const Gamestate& state, std::ostream* os) { *os << codec::show(state); }
-
-}  // namespace quellstrom::engine
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-using engine::Direction;
-using engine::Exit;
-using engine::Exits;
-using engine::Gamestate;
-using engine::Inv;
-using engine::Item;
-using engine::Itemloc;
-using engine::Nowhere;
-using engine::Portal;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
+using testing::kHall;
+using testing::utf8;
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-
-Text utf8(std::u32string_view codes) {
-  Text out;
-  for (char32_t c : codes) engine::encode(c, out);
-  return out;
-}
 
 // A text that reads as `value`, leaving `rest`, in `count` ways.
 template <class T>
@@ -575,25 +551,10 @@ TEST(ReaderPlaces, ConstructorWithRoom) {
 
 // ---- The whole state ----
 
-const Room kHall("Hall", "Dim.", {{Direction::North, "Hall"}});
-const Text kHallText = R"(Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]})";
-
-Gamestate hallstate(std::int64_t timer) {
-  return Gamestate{kHall,
-                   kHall,
-                   engine::Itemlocs({{Item::Hat, Inv{}}, {Item::Box, kHall}}),
-                   engine::Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, kHall}}),
-                   engine::Roomlist({kHall}),
-                   timer};
-}
-
-const Text kS =
-    R"(Gamestate {playerloc = Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}, )"
-    R"(npcloc = Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}, )"
-    R"(itemlocs = [(Hat,Inv),(Box,Itemloc (Room {name = "Hall", desc = "Dim.", )"
-    R"(exits = [(North,"Hall")]}))], portallocs = [(Orange,Nowhere),(Blue,Portalloc )"
-    R"((Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}))], )"
-    R"(rooms = [Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}], timer = 7})";
+// The worked example at `timer` moves, and its text at 7.
+Gamestate hallstate(std::int64_t timer) { return testing::workedexample(timer); }
+const Text kS(testing::kWorkedexample);
+const Text kHallText(testing::kHallText);
 
 Text replaced(Text text, std::string_view from, std::string_view to) {
   const std::size_t at = text.find(from);
@@ -642,12 +603,9 @@ TEST(ReaderState, AcceptedTexts) {
   expectstate(replaced(kS, R"(npcloc = Room {name = "Hall")", R"(npcloc = Room {name = ("Hall"))"),
               seven);
   const Room empty("", "", {});
-  const Gamestate odd{empty,
-                      Room("A", "", {{Direction::South, "Missing"}}),
-                      engine::Itemlocs(),
-                      engine::Portallocs(),
-                      engine::Roomlist(),
-                      0};
+  const Gamestate odd{empty,      Room("A", "", {{Direction::South, "Missing"}}),
+                      Itemlocs(), Portallocs(),
+                      Roomlist(), 0};
   expectstate(R"(Gamestate{playerloc=Room{name="",desc="",exits=[]},)"
               R"(npcloc=Room{name="A",desc="",exits=[(South,"Missing")]},)"
               R"(itemlocs=[],portallocs=[],rooms=[],timer=0})",

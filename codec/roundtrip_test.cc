@@ -9,19 +9,10 @@
 
 #include "codec/reader.h"
 #include "codec/writer.h"
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
-
-using engine::Direction;
-using engine::Gamestate;
-using engine::Item;
-using engine::Itemloc;
-using engine::Portal;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
 
 class Generator {
  public:
@@ -53,12 +44,12 @@ class Generator {
 
   Text text() {
     Text out;
-    for (int n = below(10); n > 0; --n) engine::encode(character(), out);
+    for (int n = below(10); n > 0; --n) encode(character(), out);
     return out;
   }
 
   Room room() {
-    engine::Exits exits;
+    Exits exits;
     for (int n = below(4); n > 0; --n) exits.emplace_back(static_cast<Direction>(below(4)), text());
     return Room(text(), text(), std::move(exits));
   }
@@ -75,20 +66,20 @@ class Generator {
     std::vector<std::pair<Item, Itemloc>> items;
     for (int n = below(6); n > 0; --n) {
       items.emplace_back(static_cast<Item>(below(4)),
-                         below(2) == 0 ? Itemloc(engine::Inv{}) : Itemloc(room()));
+                         below(2) == 0 ? Itemloc(Inv{}) : Itemloc(room()));
     }
     std::vector<std::pair<Portal, Portalloc>> portals;
     for (int n = below(4); n > 0; --n) {
       portals.emplace_back(static_cast<Portal>(below(2)),
-                           below(2) == 0 ? Portalloc(engine::Nowhere{}) : Portalloc(room()));
+                           below(2) == 0 ? Portalloc(Nowhere{}) : Portalloc(room()));
     }
     std::vector<Room> rooms;
     for (int n = below(5); n > 0; --n) rooms.push_back(room());
     return Gamestate{room(),
                      room(),
-                     engine::Itemlocs(std::move(items)),
-                     engine::Portallocs(std::move(portals)),
-                     engine::Roomlist(std::move(rooms)),
+                     Itemlocs(std::move(items)),
+                     Portallocs(std::move(portals)),
+                     Roomlist(std::move(rooms)),
                      timer()};
   }
 

@@ -9,21 +9,12 @@
 #include <string>
 
 #include "codec/escapes.h"
-#include "engine/utf8.h"
+#include "codec/precedence.h"
+#include "types/chars.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
-
-using engine::Gamestate;
-using engine::Itemloc;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
-
-// Records and constructor forms with an argument are put in parentheses from here on.
-constexpr int kAppPrec = 11;
-// Negative integers are put in parentheses from here on.
-constexpr int kNegatePrec = 7;
 
 struct Measure {
   std::size_t size = 0;
@@ -37,15 +28,13 @@ struct Append {
   void put(std::string_view s) { out += s; }
 };  // struct Append
 
-bool isdigit(char32_t c) { return c >= '0' && c <= '9'; }
-
 template <class Sink>
 class Writer {
  public:
   explicit Writer(Sink& sink) : sink_(sink) {}
 
   void state(int prec, const Gamestate& s) {
-    openif(prec >= kAppPrec);
+    openif(prec >= kArgPrec);
     sink_.put("Gamestate {playerloc = ");
     room(0, s.playerloc);
     sink_.put(", npcloc = ");
@@ -59,11 +48,11 @@ class Writer {
     sink_.put(", timer = ");
     number(0, s.timer);
     sink_.put('}');
-    closeif(prec >= kAppPrec);
+    closeif(prec >= kArgPrec);
   }
 
   void room(int prec, const Room& r) {
-    openif(prec >= kAppPrec);
+    openif(prec >= kArgPrec);
     sink_.put("Room {name = ");
     text(r.name());
     sink_.put(", desc = ");
@@ -71,7 +60,7 @@ class Writer {
     sink_.put(", exits = ");
     list(r.exits());
     sink_.put('}');
-    closeif(prec >= kAppPrec);
+    closeif(prec >= kArgPrec);
   }
 
   void place(int prec, const Itemloc& p) { place(prec, p, "Itemloc ", "Inv"); }
@@ -85,8 +74,8 @@ class Writer {
     std::size_t i = 0;
     while (i < t.size()) {
       std::size_t plain = i;
-      while (plain < t.size() && t[plain] >= 0x20 && t[plain] <= 0x7E && t[plain] != '"' &&
-             t[plain] != '\\') {
+      while (plain < t.size() && isasciiprint(static_cast<unsigned char>(t[plain])) &&
+             t[plain] != '"' && t[plain] != '\\') {
         ++plain;
       }
       if (plain > i) {
@@ -94,25 +83,24 @@ class Writer {
         i = plain;
         continue;
       }
-      engine::Decoded d = engine::decodefirst(std::string_view(t).substr(i));
-      if (d.code == engine::kNotacode) d.code = static_cast<unsigned char>(t[i]);
+      Decoded d = decodefirst(std::string_view(t).substr(i));
+      if (d.code == kNotacode) d.code = static_cast<unsigned char>(t[i]);
       i += d.size;
-      const bool nextdigit = i < t.size() && isdigit(static_cast<unsigned char>(t[i]));
-      character(d.code, nextdigit, i < t.size() && t[i] == 'H');
+      character(d.code, t.substr(i));
     }
     sink_.put('"');
   }
 
   void number(int prec, std::int64_t n) {
     const bool negative = n < 0;
-    openif(negative && prec >= kNegatePrec);
+    openif(negative && prec > kNegatePrec);
     std::uint64_t magnitude = static_cast<std::uint64_t>(n);
     if (negative) {
       sink_.put('-');
       magnitude = 0 - magnitude;
     }
     decimal(magnitude);
-    closeif(negative && prec >= kNegatePrec);
+    closeif(negative && prec > kNegatePrec);
   }
 
   // An exit, an item entry or a portal entry: the enumeration's name, then the second
@@ -120,7 +108,7 @@ class Writer {
   template <class E, class X>
   void element(const std::pair<E, X>& e) {
     sink_.put('(');
-    sink_.put(engine::show(e.first));
+    sink_.put(quellstrom::show(e.first));
     sink_.put(',');
     component(e.second);
     sink_.put(')');
@@ -149,19 +137,22 @@ class Writer {
   void place(int prec, const Place& p, std::string_view word, std::string_view nullary) {
     const Room* r = std::get_if<Room>(&p);
     if (r == nullptr) return sink_.put(nullary);
-    openif(prec >= kAppPrec);
+    openif(prec >= kArgPrec);
     sink_.put(word);
-    room(kAppPrec, *r);
-    closeif(prec >= kAppPrec);
+    room(kArgPrec, *r);
+    closeif(prec >= kArgPrec);
   }
 
-  // One character that is not plain ASCII; the two flags tell what follows it.
-  void character(char32_t c, bool nextdigit, bool nexth) {
+  // One character that is not plain ASCII, followed in its text by `rest`: a numeric
+  // escape before a digit, and "\SO" before an "H", are closed with "\&".
+  void character(char32_t c, std::string_view rest) {
     if (c == '"') return sink_.put("\\\"");
     if (c > 0x7F) {
       sink_.put('\\');
       decimal(c);
-      if (nextdigit) sink_.put("\\&");
+      if (!rest.empty() && isasciidigit(static_cast<unsigned char>(rest.front()))) {
+        sink_.put("\\&");
+      }
       return;
     }
     if (c == kDelete) {
@@ -178,7 +169,7 @@ class Writer {
     }
     sink_.put('\\');
     sink_.put(kControlNames[c]);
-    if (c == 0x0E && nexth) sink_.put("\\&");
+    if (c == 0x0E && rest.starts_with('H')) sink_.put("\\&");
   }
 
   void decimal(std::uint64_t n) {
@@ -247,13 +238,13 @@ Text showsPrec(int, const Text& text, std::string_view following) {
 Text showsPrec(int precedence, std::int64_t number, std::string_view following) {
   return render([&](auto& w) { w.number(precedence, number); }, following);
 }
-Text showsPrec(int, const engine::Exit& exit, std::string_view following) {
+Text showsPrec(int, const Exit& exit, std::string_view following) {
   return render([&](auto& w) { w.element(exit); }, following);
 }
-Text showsPrec(int, const std::pair<engine::Item, Itemloc>& entry, std::string_view following) {
+Text showsPrec(int, const std::pair<Item, Itemloc>& entry, std::string_view following) {
   return render([&](auto& w) { w.element(entry); }, following);
 }
-Text showsPrec(int, const std::pair<engine::Portal, Portalloc>& entry, std::string_view following) {
+Text showsPrec(int, const std::pair<Portal, Portalloc>& entry, std::string_view following) {
   return render([&](auto& w) { w.element(entry); }, following);
 }
 
@@ -269,14 +260,13 @@ Text showList(const std::vector<Portalloc>& places, std::string_view following) 
 Text showList(const std::vector<Gamestate>& states, std::string_view following) {
   return renderlist(states, following);
 }
-Text showList(const engine::Exits& exits, std::string_view following) {
+Text showList(const Exits& exits, std::string_view following) {
   return renderlist(exits, following);
 }
-Text showList(const std::vector<std::pair<engine::Item, Itemloc>>& entries,
-              std::string_view following) {
+Text showList(const std::vector<std::pair<Item, Itemloc>>& entries, std::string_view following) {
   return renderlist(entries, following);
 }
-Text showList(const std::vector<std::pair<engine::Portal, Portalloc>>& entries,
+Text showList(const std::vector<std::pair<Portal, Portalloc>>& entries,
               std::string_view following) {
   return renderlist(entries, following);
 }

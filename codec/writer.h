@@ -11,54 +11,48 @@
 #include <utility>
 #include <vector>
 
-#include "engine/types.h"
+#include "codec/codec.h"
+#include "types/types.h"
 
 namespace quellstrom::codec {
 
-// The save text of `state`: one line of 7-bit ASCII, no line end. Built in one string
-// sized exactly before it is filled, in time linear in the size of the state.
-engine::Text show(const engine::Gamestate& state);
-
 // `showsPrec` at precedence 0 followed by nothing.
-engine::Text show(const engine::Room& room);
-engine::Text show(const engine::Itemloc& place);
-engine::Text show(const engine::Portalloc& place);
+Text show(const Room& room);
+Text show(const Itemloc& place);
+Text show(const Portalloc& place);
 
 // The record form of `room`, in parentheses when `precedence` is 11 or more, followed by
 // `following`.
-engine::Text showsPrec(int precedence, const engine::Room& room, std::string_view following);
+Text showsPrec(int precedence, const Room& room, std::string_view following);
 // "Inv" at every precedence; "Itemloc (Room {...})", in parentheses when `precedence` is
 // 11 or more. Then `following`.
-engine::Text showsPrec(int precedence, const engine::Itemloc& place, std::string_view following);
+Text showsPrec(int precedence, const Itemloc& place, std::string_view following);
 // "Nowhere" at every precedence; "Portalloc (Room {...})", in parentheses when
 // `precedence` is 11 or more. Then `following`.
-engine::Text showsPrec(int precedence, const engine::Portalloc& place, std::string_view following);
+Text showsPrec(int precedence, const Portalloc& place, std::string_view following);
 // The record form of `state`, in parentheses when `precedence` is 11 or more, then
 // `following`.
-engine::Text showsPrec(int precedence, const engine::Gamestate& state, std::string_view following);
+Text showsPrec(int precedence, const Gamestate& state, std::string_view following);
 // The text literal of `text` (valid UTF-8, surrogates allowed) with every character
 // outside U+0020..U+007E escaped; the precedence has no effect. Then `following`.
-engine::Text showsPrec(int precedence, const engine::Text& text, std::string_view following);
+Text showsPrec(int precedence, const Text& text, std::string_view following);
 // `number` in decimal; a negative number is put in parentheses when `precedence` is 7 or
 // more. Then `following`.
-engine::Text showsPrec(int precedence, std::int64_t number, std::string_view following);
+Text showsPrec(int precedence, std::int64_t number, std::string_view following);
 // "(" first component "," second component ")"; the precedence has no effect.
-engine::Text showsPrec(int precedence, const engine::Exit& exit, std::string_view following);
-engine::Text showsPrec(int precedence, const std::pair<engine::Item, engine::Itemloc>& entry,
-                       std::string_view following);
-engine::Text showsPrec(int precedence, const std::pair<engine::Portal, engine::Portalloc>& entry,
-                       std::string_view following);
+Text showsPrec(int precedence, const Exit& exit, std::string_view following);
+Text showsPrec(int precedence, const std::pair<Item, Itemloc>& entry, std::string_view following);
+Text showsPrec(int precedence, const std::pair<Portal, Portalloc>& entry,
+               std::string_view following);
 
 // "[", the values at precedence 0 joined by ",", "]", then `following`; "[]" when empty.
-engine::Text showList(const std::vector<engine::Room>& rooms, std::string_view following);
-engine::Text showList(const std::vector<engine::Itemloc>& places, std::string_view following);
-engine::Text showList(const std::vector<engine::Portalloc>& places, std::string_view following);
-engine::Text showList(const std::vector<engine::Gamestate>& states, std::string_view following);
-engine::Text showList(const engine::Exits& exits, std::string_view following);
-engine::Text showList(const std::vector<std::pair<engine::Item, engine::Itemloc>>& entries,
-                      std::string_view following);
-engine::Text showList(const std::vector<std::pair<engine::Portal, engine::Portalloc>>& entries,
-                      std::string_view following);
+Text showList(const std::vector<Room>& rooms, std::string_view following);
+Text showList(const std::vector<Itemloc>& places, std::string_view following);
+Text showList(const std::vector<Portalloc>& places, std::string_view following);
+Text showList(const std::vector<Gamestate>& states, std::string_view following);
+Text showList(const Exits& exits, std::string_view following);
+Text showList(const std::vector<std::pair<Item, Itemloc>>& entries, std::string_view following);
+Text showList(const std::vector<std::pair<Portal, Portalloc>>& entries, std::string_view following);
 
 }  // namespace quellstrom::codec
 

@@ -8,32 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf8.h"
+#include "codec/testing.h"
+#include "types/utf8.h"
 
 namespace quellstrom::codec {
 namespace {
 
-using engine::Direction;
-using engine::Gamestate;
-using engine::Inv;
-using engine::Item;
-using engine::Itemloc;
-using engine::Nowhere;
-using engine::Portal;
-using engine::Portalloc;
-using engine::Room;
-using engine::Text;
-
-// A text from code points, surrogates encoded like any other.
-Text utf8(std::u32string_view codes) {
-  Text out;
-  for (char32_t c : codes) engine::encode(c, out);
-  return out;
-}
-
-const Room kHall("Hall", "Dim.", {{Direction::North, "Hall"}});
-constexpr std::string_view kHallText =
-    R"(Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]})";
+using testing::kHall;
+using testing::kHallText;
+using testing::utf8;
+using testing::workedexample;
 
 // ---- Text literals ----
 
@@ -89,7 +73,7 @@ TEST(WriterText, EscapeTable) {
 
 TEST(WriterText, OnlyPrintableAsciiIsWritten) {
   Text every;
-  for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 251)) engine::encode(c, every);
+  for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 251)) encode(c, every);
   const Text written = showsPrec(0, every, "");
   for (char c : written) {
     ASSERT_GE(c, 0x20);
@@ -151,12 +135,12 @@ TEST(WriterRecord, PairsAndLists) {
   EXPECT_EQ(showsPrec(11, std::pair<Portal, Portalloc>(Portal::Blue, Nowhere{}), ""),
             "(Blue,Nowhere)");
   EXPECT_EQ(showsPrec(11, std::pair<Item, Itemloc>(Item::Hat, Inv{}), ""), "(Hat,Inv)");
-  EXPECT_EQ(showsPrec(11, engine::Exit(Direction::West, "a\"b"), ""), R"((West,"a\"b"))");
+  EXPECT_EQ(showsPrec(11, Exit(Direction::West, "a\"b"), ""), R"((West,"a\"b"))");
   EXPECT_EQ(showList(std::vector<Room>{}, "x"), "[]x");
   EXPECT_EQ(showList(std::vector<Room>{kHall, kHall}, ""),
             "[" + Text(kHallText) + "," + Text(kHallText) + "]");
-  EXPECT_EQ(showList(engine::Exits{}, ""), "[]");
-  EXPECT_EQ(showList(engine::Exits{{Direction::North, "A"}, {Direction::South, "B"}}, ""),
+  EXPECT_EQ(showList(Exits{}, ""), "[]");
+  EXPECT_EQ(showList(Exits{{Direction::North, "A"}, {Direction::South, "B"}}, ""),
             R"([(North,"A"),(South,"B")])");
   EXPECT_EQ(showList(std::vector<Itemloc>{Inv{}, kHall}, ""),
             "[Inv,Itemloc (" + Text(kHallText) + ")]");
@@ -165,30 +149,14 @@ TEST(WriterRecord, PairsAndLists) {
 
 // ---- The whole state ----
 
-Gamestate workedexample() {
-  return Gamestate{kHall,
-                   kHall,
-                   engine::Itemlocs({{Item::Hat, Inv{}}, {Item::Box, kHall}}),
-                   engine::Portallocs({{Portal::Orange, Nowhere{}}, {Portal::Blue, kHall}}),
-                   engine::Roomlist({kHall}),
-                   7};
-}
-
 TEST(WriterState, WorkedExample) {
-  const Text expected =
-      R"(Gamestate {playerloc = Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}, )"
-      R"(npcloc = Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}, )"
-      R"(itemlocs = [(Hat,Inv),(Box,Itemloc (Room {name = "Hall", desc = "Dim.", )"
-      R"(exits = [(North,"Hall")]}))], portallocs = [(Orange,Nowhere),(Blue,Portalloc )"
-      R"((Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}))], )"
-      R"(rooms = [Room {name = "Hall", desc = "Dim.", exits = [(North,"Hall")]}], timer = 7})";
-  ASSERT_EQ(expected.size(), 457u);
-  EXPECT_EQ(show(workedexample()), expected);
+  ASSERT_EQ(testing::kWorkedexample.size(), 457u);
+  EXPECT_EQ(show(workedexample()), testing::kWorkedexample);
 }
 
 TEST(WriterState, EmptyListsNegativeTimerAndPrecedence) {
   const Room empty("", "", {});
-  const Gamestate s{empty, empty, engine::Itemlocs(), engine::Portallocs(), engine::Roomlist(), -3};
+  const Gamestate s{empty, empty, Itemlocs(), Portallocs(), Roomlist(), -3};
   const Text body =
       R"(Gamestate {playerloc = Room {name = "", desc = "", exits = []}, )"
       R"(npcloc = Room {name = "", desc = "", exits = []}, itemlocs = [], portallocs = [], )"

@@ -4,10 +4,11 @@
 #include <charconv>
 
 #include "engine/io.h"
+#include "types/fault.h"
 
 namespace quellstrom::engine {
 
-void describeroom(const Gamestate& state, Text& out) {
+void describeroom(const Gamestate& state, const std::optional<std::string>& npcfault, Text& out) {
   const Room& here = state.playerloc;
   out += here.desc();
   out += "\n\n";
@@ -32,6 +33,7 @@ void describeroom(const Gamestate& state, Text& out) {
       out += " portal is here.\n";
     }
   }
+  if (npcfault) throw Fault(*npcfault);
   // A fixed line, not built from npcname.
   if (here == state.npcloc) out += "That call me maybe girl is here.\n";
   out += "\nYou have ";
@@ -42,14 +44,15 @@ void describeroom(const Gamestate& state, Text& out) {
 
 Text describeroom(const Gamestate& state) {
   Text out;
-  describeroom(state, out);
+  describeroom(state, std::nullopt, out);
   return out;
 }
 
-void printroom(Console& console, const Gamestate& state) {
+void printroom(Console& console, const Gamestate& state,
+               const std::optional<std::string>& npcfault) {
   Text out;
   try {
-    describeroom(state, out);
+    describeroom(state, npcfault, out);
   } catch (const Fault&) {
     if (!out.empty()) console.put(out);
     throw;

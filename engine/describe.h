@@ -2,7 +2,10 @@
 #ifndef QUELLSTROM_ENGINE_DESCRIBE_H_
 #define QUELLSTROM_ENGINE_DESCRIBE_H_
 
-#include "engine/types.h"
+#include <optional>
+#include <string>
+
+#include "types/types.h"
 
 namespace quellstrom::engine {
 
@@ -10,16 +13,18 @@ class Console;
 
 // Appends to `out` the description of the player's room in `state`: its desc, an empty
 // line, the item, exit, portal and character lines, an empty line and the moves left,
-// with no line feed at the end. Appends piece by piece, so when a pending room raises
-// its Fault, `out` holds the part before the point of failure.
-void describeroom(const Gamestate& state, Text& out);
+// with no line feed at the end. With `npcfault` set (the deferred fault of the
+// character's step), raises Fault(*npcfault) where the character line would be, `out`
+// then holding the part before it.
+void describeroom(const Gamestate& state, const std::optional<std::string>& npcfault, Text& out);
 
-// The description of `state` as one text; raises what describeroom raises.
+// The description of `state` as one text.
 Text describeroom(const Gamestate& state);
 
-// Prints the description of `state` and one line feed as one piece. On a Fault, prints
-// the part of the description made before it, then lets the Fault go on.
-void printroom(Console& console, const Gamestate& state);
+// Prints the description of `state` and one line feed as one piece. With `npcfault` set,
+// prints the part of the description before the character line, then raises it.
+void printroom(Console& console, const Gamestate& state,
+               const std::optional<std::string>& npcfault = std::nullopt);
 
 }  // namespace quellstrom::engine
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/testing.h"
@@ -130,32 +131,24 @@ TEST(DescribeTest, PrintroomAddsOneLineFeedInOnePiece) {
             "You have 7 moves left.\n");
 }
 
-// ---- Pending failures ----
+// ---- Deferred failures ----
 
-TEST(DescribeTest, FailedCharacterRoomShowsAtTheCharacterLine) {
+TEST(DescribeTest, TheCharactersFaultShowsAtTheCharacterLine) {
   Gamestate state = hallstate();
   state.itemlocs = Itemlocs({{Item::Hat, kHall}});
   state.portallocs = Portallocs({{Portal::Blue, kHall}});
-  state.npcloc = Room::failed("No room named Attic");
+  const std::optional<std::string> fault = "No room named Attic";
   const std::string prefix =
       "Dim.\n\nThe Hat is here.\nThere is an exit to the North.\nThere is an exit to the East.\n"
       "The Blue portal is here.\n";
 
   Text out;
-  EXPECT_EQ(faultof([&] { describeroom(state, out); }), "No room named Attic");
+  EXPECT_EQ(faultof([&] { describeroom(state, fault, out); }), "No room named Attic");
   EXPECT_EQ(out, prefix);
 
   ScriptedConsole console;
-  EXPECT_EQ(faultof([&] { printroom(console, state); }), "No room named Attic");
+  EXPECT_EQ(faultof([&] { printroom(console, state, fault); }), "No room named Attic");
   EXPECT_EQ(console.output(), prefix);
-}
-
-TEST(DescribeTest, FailedPlayerRoomPrintsNothing) {
-  Gamestate state = hallstate();
-  state.playerloc = Room::failed("(!!): index too large\n");
-  ScriptedConsole console;
-  EXPECT_EQ(faultof([&] { printroom(console, state); }), "(!!): index too large\n");
-  EXPECT_TRUE(console.pieces().empty());
 }
 
 }  // namespace

@@ -21,21 +21,10 @@ using testing::Rig;
 using testing::ScriptedRandom;
 using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
-const std::string kPrompt = "* command or (?) * : ";
-const std::string kWin =
-    "As soon as you squeeze the hat, the box, and the baby all into your pockets, \n"
-    "something suddenly happens. There's some swirly something, and then some other \n"
-    "thing, and then lots of other things. Suddenly you awake somewhere and are \n"
-    "filled with some sort of feeling. You will never forget this adventure with \n"
-    "something something etc.\n"
-    "\n"
-    "Thanks for playing!\n";
-const std::string kQuit =
-    "Today is a sad day. You've let a lot of people down. In particular the baby.\n"
-    "Play again soon!\n";
-const std::string kOutoftime =
-    "That strange glowing sensation you hear is the smell of the Quellstrom.\n"
-    "You ran out of time, and so did that baby.\n";
+using testing::kOutoftime;
+using testing::kPrompt;
+using testing::kQuit;
+using testing::kWin;
 
 TEST(RandompickTest, AsksZeroToLastInIncreasingOrder) {
   const struct {

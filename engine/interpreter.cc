@@ -12,11 +12,12 @@
 #include "engine/items.h"
 #include "engine/lowercase.h"
 #include "engine/movement.h"
-#include "engine/npc.h"
 #include "engine/portals.h"
 #include "engine/saveload.h"
-#include "engine/utf8.h"
+#include "engine/warp.h"
 #include "engine/world.h"
+#include "types/chars.h"
+#include "types/utf8.h"
 
 namespace quellstrom::engine {
 namespace {
@@ -186,15 +187,6 @@ std::optional<Gamestate> runcommand(Io& io, const Gamestate& state, std::string_
     list.word[i] = std::string_view(lowered).substr(bounds[i], bounds[i + 1] - bounds[i]);
   }
   return runwords(io, state, list);
-}
-
-void printhelp(Console& console) {
-  Text out;
-  for (std::string_view line : helptext()) {
-    out += line;
-    out += '\n';
-  }
-  console.put(out);
 }
 
 }  // namespace quellstrom::engine

@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 
-class Console;
 struct Io;
 
 // The words of `line`, each lower-cased: the maximal runs of characters that are not
@@ -22,9 +21,6 @@ std::vector<Text> words(std::string_view line);
 // goes on with, or nothing when the game ends (quit). A short form is rewritten into its
 // full command and interpreted again within the same call, at most once.
 std::optional<Gamestate> runcommand(Io& io, const Gamestate& state, std::string_view line);
-
-// Prints the 13 lines of the help text, each with its line feed, as one piece.
-void printhelp(Console& console);
 
 }  // namespace quellstrom::engine
 

@@ -9,13 +9,15 @@
 
 #include "codec/writer.h"
 #include "engine/testing.h"
-#include "engine/utf8.h"
 #include "engine/world.h"
+#include "types/chars.h"
 
 namespace quellstrom::engine {
 namespace {
 
 using enum Direction;
+using testing::kHelp;
+using testing::kQuit;
 using testing::Rig;
 using Words = std::vector<Text>;
 
@@ -84,30 +86,12 @@ Gamestate hallstate() {
       10};
 }
 
-const std::string kHelp =
-    "Legal commands are:\n"
-    " help, h, ?      - display this help screen\n"
-    " go <dir>        - move some direction. \"go\" may be omitted,\n"
-    "                   and directions can be abbreviated to their\n"
-    "                   first letter. Directions are North, South,\n"
-    "                   East, West.\n"
-    " look, l         - shows information about the current area\n"
-    " get <obj>       - picks up an object. Can be abbreviated \"g\"\n"
-    " drop <obj>      - drops an object. Can be abbreviated \"d\"\n"
-    " inventory, inv  - shows your inventory\n"
-    " quit, q         - quits the game\n"
-    " warp            - teleports you to a random room, if yo have\n"
-    "                   the ASHPD\n";
-
 const std::string kLookHall =
     "That call me maybe girl has entered the room.\n"
     "Hall.\n\nThe Hat is here.\nThere is an exit to the North.\nThere is an exit to the East.\n"
     "That call me maybe girl is here.\n\nYou have 9 moves left.\n";
 const std::string kLoftroom =
     "Loft.\n\nThere is an exit to the South.\nThe Blue portal is here.\n\nYou have 9 moves left.\n";
-const std::string kQuit =
-    "Today is a sad day. You've let a lot of people down. In particular the baby.\n"
-    "Play again soon!\n";
 const std::string kRefused = "You can't do that.\n";
 
 struct Outcome {
@@ -272,12 +256,6 @@ TEST(RuncommandTest, SaveThenLoadWithinOneTurnEach) {
   EXPECT_EQ(rig.console.output(),
             "Hall.\n\nThe Hat is here.\nThere is an exit to the North.\n"
             "There is an exit to the East.\n\nYou have 10 moves left.\n");
-}
-
-TEST(PrinthelpTest, ThirteenLinesInOnePiece) {
-  Rig rig;
-  printhelp(rig.console);
-  EXPECT_EQ(rig.console.pieces(), std::vector<std::string>{kHelp});
 }
 
 }  // namespace

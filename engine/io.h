@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/fault.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 

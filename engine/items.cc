@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/io.h"
-#include "engine/movement.h"
+#include "engine/steps.h"
 #include "engine/world.h"
 
 namespace quellstrom::engine {

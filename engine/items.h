@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace quellstrom::engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 

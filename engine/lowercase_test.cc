@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/interpreter.h"
-#include "engine/utf8.h"
+#include "types/chars.h"
 
 namespace quellstrom::engine {
 namespace {

@@ -1,4 +1,4 @@
-// The go and look commands and the room lookup they share with the character.
+// The go and look commands.
 #include "engine/movement.h"
 
 #include <array>
@@ -7,6 +7,7 @@
 #include "engine/describe.h"
 #include "engine/io.h"
 #include "engine/npc.h"
+#include "engine/steps.h"
 #include "engine/world.h"
 
 namespace quellstrom::engine {
@@ -24,18 +25,6 @@ constexpr std::array<std::pair<std::string_view, Direction>, 8> kDirectionwords 
 }};
 
 }  // namespace
-
-Room findroom(std::string_view name, const Roomlist& rooms) {
-  const Room* found = rooms.find(name);
-  if (found == nullptr) throw Fault("No room named " + Text(name));
-  return *found;
-}
-
-Gamestate ticktimer(const Gamestate& state) {
-  Gamestate next = state;
-  next.timer -= 1;
-  return next;
-}
 
 std::optional<Direction> parsedirection(std::string_view word) {
   for (const auto& [form, dir] : kDirectionwords) {
@@ -67,14 +56,15 @@ Gamestate go(Io& io, std::string_view word, const Gamestate& state) {
     cantdo(io.console);
     return state;
   }
-  Gamestate next = movenpc(io, ticktimer(moved));
-  printroom(io.console, next);
-  return next;
+  Npcstep step = movenpc(io, ticktimer(moved));
+  printroom(io.console, step.state, step.fault);
+  return std::move(step.state);
 }
 
 Gamestate look(Io& io, const Gamestate& state) {
-  Gamestate next = ticktimer(movenpc(io, state));
-  printroom(io.console, next);
+  const Npcstep step = movenpc(io, state);
+  Gamestate next = ticktimer(step.state);
+  printroom(io.console, next, step.fault);
   return next;
 }
 

@@ -5,18 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 
 struct Io;
-
-// The first room of `rooms`, in list order, whose name is exactly `name`. Raises
-// Fault("No room named " + name) when there is none.
-Room findroom(std::string_view name, const Roomlist& rooms);
-
-// `state` with one move less.
-Gamestate ticktimer(const Gamestate& state);
 
 // The direction that the lower-cased `word` names ("n" or "north", ...), if any.
 std::optional<Direction> parsedirection(std::string_view word);

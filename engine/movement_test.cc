@@ -1,4 +1,4 @@
-// Tests of the room lookup, the direction words, and the go and look commands.
+// Tests of the direction words, and the go and look commands.
 #include "engine/movement.h"
 
 #include <gtest/gtest.h>
@@ -22,37 +22,6 @@ using testing::Rig;
 // The player in `player`, the character in `npc`, all items in the Bedroom.
 Gamestate worldstate(std::string_view player, std::string_view npc, std::int64_t timer = 25) {
   return testing::worldstate(player, npc, "Bedroom", timer);
-}
-
-TEST(FindroomTest, FirstExactMatchInListOrder) {
-  const Room first("A", "first", {});
-  const Room second("A", "second", {});
-  const Roomlist rooms({Room("B", "", {}), first, second});
-  EXPECT_EQ(findroom("A", rooms).desc(), "first");
-  EXPECT_EQ(findroom("B", rooms).name(), "B");
-}
-
-TEST(FindroomTest, EveryBuiltinExitIsFound) {
-  for (const Room& room : allrooms()) {
-    for (const Exit& exit : room.exits())
-      EXPECT_EQ(findroom(exit.second, allrooms()).name(), exit.second);
-  }
-}
-
-TEST(FindroomTest, NoMatchIsAFaultNamingTheRoom) {
-  const struct {
-    std::string name;
-    std::string message;
-  } kCases[] = {
-      {"foyer", "No room named foyer"},
-      {"Foyer ", "No room named Foyer "},
-      {"Foy", "No room named Foy"},
-      {"", "No room named "},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(faultof([&] { findroom(c.name, allrooms()); }), c.message);
-  }
-  EXPECT_EQ(faultof([] { findroom("Foyer", Roomlist()); }), "No room named Foyer");
 }
 
 TEST(ParsedirectionTest, WholeWordsOnly) {
@@ -196,13 +165,6 @@ TEST(LookTest, LastMoveShowsZero) {
   const Gamestate next = look(rig.io, worldstate("Attic", "Cellar", 1));
   EXPECT_EQ(next.timer, 0);
   EXPECT_TRUE(rig.console.output().ends_with("\nYou have 0 moves left.\n"));
-}
-
-TEST(TicktimerTest, OnlyTheTimerChanges) {
-  const Gamestate state = worldstate("Kitchen", "Attic", 5);
-  Gamestate expected = state;
-  expected.timer = 4;
-  EXPECT_EQ(ticktimer(state), expected);
 }
 
 }  // namespace

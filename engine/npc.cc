@@ -1,23 +1,19 @@
-// The character's random step and the warp command.
+// The character's random step.
 #include "engine/npc.h"
 
-#include <algorithm>
-#include <optional>
-#include <string>
 #include <utility>
 
-#include "engine/describe.h"
 #include "engine/io.h"
-#include "engine/movement.h"
 #include "engine/pick.h"
+#include "engine/steps.h"
 #include "engine/world.h"
 
 namespace quellstrom::engine {
 
-Gamestate movenpc(Io& io, const Gamestate& state) {
+Npcstep movenpc(Io& io, const Gamestate& state) {
   const Exits& exits = state.npcloc.exits();
   const std::int64_t drawn = randompick(io.random, exits.size());
-  const std::optional<std::string> fault = pickfault(exits.size(), drawn);
+  std::optional<std::string> fault = pickfault(exits.size(), drawn);
   if (state.playerloc == state.npcloc) {
     io.console.put(Text(npcname()) + " has left the room.\n");
   } else {
@@ -26,35 +22,13 @@ Gamestate movenpc(Io& io, const Gamestate& state) {
       io.console.put(Text(npcname()) + " has entered the room.\n");
     }
   }
-  Gamestate next = state;
-  if (fault) {
-    next.npcloc = Room::failed(*fault);
-    return next;
-  }
-  // The lookup's failure shows where the description reaches the character line.
-  try {
-    next.npcloc = findroom(exits[static_cast<std::size_t>(drawn)].second, state.rooms);
-  } catch (const Fault& lookup) {
-    next.npcloc = Room::failed(lookup.message());
-  }
-  return next;
-}
-
-Gamestate warp(Io& io, const Gamestate& state) {
-  const std::pair<Item, Itemloc> whistle(Item::Whistle, Inv{});
-  if (std::find(state.itemlocs.begin(), state.itemlocs.end(), whistle) == state.itemlocs.end()) {
-    cantdo(io.console);
-    return state;
-  }
-  const std::int64_t drawn = randompick(io.random, state.rooms.size());
-  Gamestate next = state;
-  if (std::optional<std::string> fault = pickfault(state.rooms.size(), drawn)) {
-    next.playerloc = Room::failed(*fault);
-  } else {
-    next.playerloc = state.rooms[static_cast<std::size_t>(drawn)];
-  }
-  printroom(io.console, next);
-  return next;
+  if (fault) return {state, std::move(fault)};
+  const Text& destination = exits[static_cast<std::size_t>(drawn)].second;
+  const Room* found = state.rooms.find(destination);
+  if (found == nullptr) return {state, noroommessage(destination)};
+  Npcstep step{state, std::nullopt};
+  step.state.npcloc = *found;
+  return step;
 }
 
 }  // namespace quellstrom::engine

@@ -1,8 +1,9 @@
-// Tests of the wandering character's step and of warp.
+// Tests of the wandering character's step.
 #include "engine/npc.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,9 @@ namespace {
 
 using enum Direction;
 using testing::builtin;
+using testing::EmptyPick;
 using testing::faultof;
+using testing::kEmptyPicks;
 using testing::Rig;
 using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
@@ -48,7 +51,9 @@ TEST(MovenpcTest, StepsAndLines) {
     const Gamestate state = worldstate(c.player, c.npc);
     Gamestate expected = state;
     expected.npcloc = builtin(c.to);
-    EXPECT_EQ(movenpc(rig.io, state), expected) << c.player << " " << c.npc;
+    const Npcstep step = movenpc(rig.io, state);
+    EXPECT_EQ(step.state, expected) << c.player << " " << c.npc;
+    EXPECT_EQ(step.fault, std::nullopt);
     EXPECT_EQ(rig.console.output(), c.line);
     EXPECT_EQ(rig.random.ranges(), (Ranges{{0, c.last}}));
   }
@@ -60,7 +65,7 @@ TEST(MovenpcTest, SameNameOtherRecord) {
   const Room copy("Hall", "two", {{North, "Hall"}});
   const Gamestate state{copy, hall, Itemlocs(), Portallocs(), Roomlist({hall}), 3};
   Rig rig({}, {0});
-  EXPECT_EQ(movenpc(rig.io, state).npcloc, hall);
+  EXPECT_EQ(movenpc(rig.io, state).state.npcloc, hall);
   EXPECT_EQ(rig.console.output(), kEntered);
 }
 
@@ -68,19 +73,11 @@ TEST(MovenpcTest, ExitListedTwiceCountsTwice) {
   Gamestate state = worldstate("Foyer", "Attic");
   state.npcloc = Room("Yard", "", {{North, "Foyer"}, {East, "Attic"}, {East, "Attic"}});
   Rig rig({}, {2});
-  EXPECT_EQ(movenpc(rig.io, state).npcloc, builtin("Attic"));
+  EXPECT_EQ(movenpc(rig.io, state).state.npcloc, builtin("Attic"));
   EXPECT_EQ(rig.random.ranges(), (Ranges{{0, 2}}));
 }
 
-// ---- Pending failures ----
-
-// The two draws a pick from an empty list can make, and the fault each raises where the
-// drawn element is used.
-struct EmptyPick {
-  std::int64_t draw;
-  std::string message;
-};
-const EmptyPick kEmptyPicks[] = {{-1, "(!!): negative index\n"}, {0, "(!!): index too large\n"}};
+// ---- Deferred failures ----
 
 TEST(MovenpcTest, NoExitsAwayFromThePlayerFaultsAtOnce) {
   for (const EmptyPick& c : kEmptyPicks) {
@@ -100,9 +97,10 @@ TEST(MovenpcTest, NoExitsWithThePlayerFaultsWhereTheRoomIsDescribed) {
     state.playerloc = bare;
     state.npcloc = bare;
     Rig rig({}, {c.draw});
-    const Gamestate next = movenpc(rig.io, state);
+    const Npcstep step = movenpc(rig.io, state);
+    EXPECT_EQ(step.fault, c.message);
     EXPECT_EQ(rig.console.output(), kLeft);
-    EXPECT_EQ(faultof([&] { printroom(rig.console, next); }), c.message);
+    EXPECT_EQ(faultof([&] { printroom(rig.console, step.state, step.fault); }), c.message);
     EXPECT_EQ(rig.console.output(), kLeft + "Deep.\n\n");
   }
 }
@@ -111,67 +109,15 @@ TEST(MovenpcTest, MissingDestinationFaultsWhereTheRoomIsDescribed) {
   Gamestate state = worldstate("Foyer", "Foyer");
   state.rooms = Roomlist({builtin("Foyer")});
   Rig rig({}, {0});  // North, to the Dungeon, which the list lacks
-  const Gamestate next = movenpc(rig.io, state);
+  const Npcstep step = movenpc(rig.io, state);
+  EXPECT_EQ(step.fault, "No room named Dungeon");
   EXPECT_EQ(rig.console.output(), kLeft);
-  EXPECT_EQ(faultof([&] { printroom(rig.console, next); }), "No room named Dungeon");
+  EXPECT_EQ(faultof([&] { printroom(rig.console, step.state, step.fault); }),
+            "No room named Dungeon");
   EXPECT_EQ(rig.console.output(), kLeft + builtin("Foyer").desc() +
                                       "\n\nThere is an exit to the North.\n"
                                       "There is an exit to the East.\n"
                                       "There is an exit to the South.\n");
-}
-
-// ---- warp ----
-
-TEST(WarpTest, NeedsACarriedWhistle) {
-  const Room& cellar = builtin("Cellar");
-  const Itemlocs kRefused[] = {
-      Itemlocs({{Item::Whistle, cellar}, {Item::Hat, Inv{}}}),
-      Itemlocs({{Item::Hat, Inv{}}, {Item::Box, Inv{}}}),
-      Itemlocs(),
-  };
-  for (const Itemlocs& items : kRefused) {
-    Gamestate state = worldstate("Foyer", "Attic");
-    state.itemlocs = items;
-    Rig rig;
-    EXPECT_EQ(warp(rig.io, state), state);
-    EXPECT_EQ(rig.console.output(), "You can't do that.\n");
-    EXPECT_TRUE(rig.random.ranges().empty());
-  }
-}
-
-TEST(WarpTest, MovesToADrawnRoomAndNothingElse) {
-  const Room& cellar = builtin("Cellar");
-  const struct {
-    Itemlocs items;
-    std::int64_t draw;
-    const char* to;
-  } kCases[] = {
-      {Itemlocs({{Item::Whistle, Inv{}}}), 2, "Kitchen"},
-      {Itemlocs({{Item::Whistle, Inv{}}}), 0, "Foyer"},  // the room the player is in
-      {Itemlocs({{Item::Whistle, cellar}, {Item::Whistle, Inv{}}}), 5, "Bedroom"},
-  };
-  for (const auto& c : kCases) {
-    Gamestate state = worldstate("Foyer", "Attic");
-    state.itemlocs = c.items;
-    Gamestate expected = state;
-    expected.playerloc = builtin(c.to);
-    Rig rig({}, {c.draw});
-    EXPECT_EQ(warp(rig.io, state), expected);
-    EXPECT_EQ(rig.console.output(), describeroom(expected) + "\n");
-    EXPECT_EQ(rig.random.ranges(), (Ranges{{0, 5}}));
-  }
-}
-
-TEST(WarpTest, NoRoomsFaultsBeforeTheDescription) {
-  for (const EmptyPick& c : kEmptyPicks) {
-    Gamestate state = worldstate("Foyer", "Attic");
-    state.itemlocs = Itemlocs({{Item::Whistle, Inv{}}});
-    state.rooms = Roomlist();
-    Rig rig({}, {c.draw});
-    EXPECT_EQ(faultof([&] { warp(rig.io, state); }), c.message);
-    EXPECT_TRUE(rig.console.pieces().empty());
-    EXPECT_EQ(rig.random.ranges(), (Ranges{{-1, 0}}));
-  }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/types.h"
+#include "types/fault.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 

@@ -2,7 +2,7 @@
 #ifndef QUELLSTROM_ENGINE_PORTALS_H_
 #define QUELLSTROM_ENGINE_PORTALS_H_
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 

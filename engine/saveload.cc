@@ -3,8 +3,7 @@
 
 #include <variant>
 
-#include "codec/reader.h"
-#include "codec/writer.h"
+#include "codec/codec.h"
 #include "engine/describe.h"
 #include "engine/io.h"
 #include "engine/world.h"

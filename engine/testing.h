@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/io.h"
-#include "engine/types.h"
 #include "engine/world.h"
+#include "types/types.h"
 
 namespace quellstrom::engine::testing {
 
@@ -144,6 +144,47 @@ inline Gamestate worldstate(std::string_view player, std::string_view npc,
       allrooms(),
       timer};
 }
+
+// The fixed console texts as the player sees them, written out here rather than taken
+// from world.cc, so that a change there shows.
+inline const std::string kPrompt = "* command or (?) * : ";
+inline const std::string kWin =
+    "As soon as you squeeze the hat, the box, and the baby all into your pockets, \n"
+    "something suddenly happens. There's some swirly something, and then some other \n"
+    "thing, and then lots of other things. Suddenly you awake somewhere and are \n"
+    "filled with some sort of feeling. You will never forget this adventure with \n"
+    "something something etc.\n"
+    "\n"
+    "Thanks for playing!\n";
+inline const std::string kQuit =
+    "Today is a sad day. You've let a lot of people down. In particular the baby.\n"
+    "Play again soon!\n";
+inline const std::string kOutoftime =
+    "That strange glowing sensation you hear is the smell of the Quellstrom.\n"
+    "You ran out of time, and so did that baby.\n";
+inline const std::string kHelp =
+    "Legal commands are:\n"
+    " help, h, ?      - display this help screen\n"
+    " go <dir>        - move some direction. \"go\" may be omitted,\n"
+    "                   and directions can be abbreviated to their\n"
+    "                   first letter. Directions are North, South,\n"
+    "                   East, West.\n"
+    " look, l         - shows information about the current area\n"
+    " get <obj>       - picks up an object. Can be abbreviated \"g\"\n"
+    " drop <obj>      - drops an object. Can be abbreviated \"d\"\n"
+    " inventory, inv  - shows your inventory\n"
+    " quit, q         - quits the game\n"
+    " warp            - teleports you to a random room, if yo have\n"
+    "                   the ASHPD\n";
+
+// The two draws a pick from an empty list can make, and the fault each raises where the
+// drawn element is used.
+struct EmptyPick {
+  std::int64_t draw;
+  std::string message;
+};
+inline const EmptyPick kEmptyPicks[] = {{-1, "(!!): negative index\n"},
+                                        {0, "(!!): index too large\n"}};
 
 }  // namespace quellstrom::engine::testing
 

@@ -83,6 +83,16 @@ constexpr std::string_view kWelcometext =
     "  a thrilling text adventure where you get 4 things and then win.\n"
     "\n";
 
+// The lines of `lines`, each with its line feed, as one piece.
+void printlines(Console& console, std::span<const std::string_view> lines) {
+  Text out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += '\n';
+  }
+  console.put(out);
+}
+
 Room builtin(std::string_view name, std::string_view desc, Exits exits) {
   return Room(Text(name), Text(desc), std::move(exits));
 }
@@ -117,13 +127,7 @@ void quittext(Console& console) { console.put(kQuittext); }
 void outoftimetext(Console& console) { console.put(kOutoftimetext); }
 void welcometext(Console& console) { console.put(kWelcometext); }
 
-void titlebanner(Console& console) {
-  Text out;
-  for (std::string_view line : kTitlebanner) {
-    out += line;
-    out += '\n';
-  }
-  console.put(out);
-}
+void titlebanner(Console& console) { printlines(console, kTitlebanner); }
+void printhelp(Console& console) { printlines(console, kHelptext); }
 
 }  // namespace quellstrom::engine

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 
@@ -32,7 +32,8 @@ std::span<const std::string_view> helptext();
 std::span<const std::string_view> titlebanner();
 
 // Each prints its text as one piece: the refusal line, the prompt (no line end), the
-// three endings, the welcome text with its extra empty line, the banner's nine lines.
+// three endings, the welcome text with its extra empty line, the banner's nine lines and
+// the help text's 13, each of those with its line feed.
 void cantdo(Console& console);
 void prompt(Console& console);
 void wintext(Console& console);
@@ -40,6 +41,7 @@ void quittext(Console& console);
 void outoftimetext(Console& console);
 void welcometext(Console& console);
 void titlebanner(Console& console);
+void printhelp(Console& console);
 
 }  // namespace quellstrom::engine
 

@@ -147,13 +147,10 @@ TEST(ConsoletextsTest, EachInOnePiece) {
     std::string text;
   } kTexts[] = {
       {cantdo, "You can't do that.\n"},
-      {prompt, "* command or (?) * : "},
-      {quittext,
-       "Today is a sad day. You've let a lot of people down. In particular the baby.\n"
-       "Play again soon!\n"},
-      {outoftimetext,
-       "That strange glowing sensation you hear is the smell of the Quellstrom.\n"
-       "You ran out of time, and so did that baby.\n"},
+      {prompt, testing::kPrompt},
+      {quittext, testing::kQuit},
+      {outoftimetext, testing::kOutoftime},
+      {wintext, testing::kWin},
       {welcometext,
        "\nWelcome to Quellstrom\n  a thrilling text adventure where you get 4 things and then "
        "win.\n\n"},
@@ -163,6 +160,12 @@ TEST(ConsoletextsTest, EachInOnePiece) {
     t.print(console);
     EXPECT_EQ(console.pieces(), std::vector<std::string>{t.text});
   }
+}
+
+TEST(PrinthelpTest, ThirteenLinesInOnePiece) {
+  ScriptedConsole console;
+  printhelp(console);
+  EXPECT_EQ(console.pieces(), std::vector<std::string>{testing::kHelp});
 }
 
 TEST(ConsoletextsTest, Wintext) {

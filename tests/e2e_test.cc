@@ -54,7 +54,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf8.h"
+#include "types/utf8.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ std::string unescape(const std::string& line, bool& open) {
         break;
       case 'u': {
         std::size_t close = line.find('}', i);
-        quellstrom::engine::encode(
+        quellstrom::encode(
             static_cast<char32_t>(number(std::string_view(line).substr(i + 2, close - i - 2), 16)),
             out);
         i = close;

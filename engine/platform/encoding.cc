@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "engine/platform/syserror.h"
-#include "engine/utf8.h"
+#include "types/chars.h"
+#include "types/fault.h"
+#include "types/utf8.h"
 
 namespace quellstrom::engine {
 namespace {
@@ -22,10 +24,7 @@ constexpr std::size_t kLossyWindow = 64;  // bytes; grows to the end of the text
 bool sameletters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (asciiupper(a[i]) != asciiupper(b[i])) return false;
   }
   return true;
 }
@@ -39,13 +38,18 @@ bool isasciiname(std::string_view name) {
          sameletters(name, "US-ASCII");
 }
 
-// Runs `cd` over `in`, appending to `out`; returns the input bytes it converted. Stops at
-// the first sequence it cannot convert, and at a sequence cut short at the end.
-std::size_t runiconv(iconv_t cd, std::string_view in, std::string& out, bool& complete) {
+// How far a run of iconv went.
+struct Converted {
+  std::size_t used;  // the input bytes converted
+  bool complete;     // all of the input converted and the shift state ended
+};
+
+// Runs `cd` over `in`, appending to `out`. Stops at the first sequence it cannot convert,
+// and at a sequence cut short at the end.
+Converted runiconv(iconv_t cd, std::string_view in, std::string& out) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* inptr = const_cast<char*>(in.data());
   std::size_t inleft = in.size();
-  complete = false;
   for (;;) {
     std::size_t start = out.size();
     out.resize(start + kIconvChunk + inleft);
@@ -63,12 +67,11 @@ std::size_t runiconv(iconv_t cd, std::string_view in, std::string& out, bool& co
         std::size_t flushleft = kIconvChunk;
         std::size_t f = iconv(cd, nullptr, nullptr, &flushptr, &flushleft);
         out.resize(out.size() - flushleft);
-        complete = f != static_cast<std::size_t>(-1);
-        return in.size();
+        return {in.size(), f != static_cast<std::size_t>(-1)};
       }
       continue;
     }
-    if (err != E2BIG) return in.size() - inleft;
+    if (err != E2BIG) return {in.size() - inleft, false};
   }
 }
 
@@ -116,9 +119,7 @@ std::optional<Text> Charset::decode(std::string bytes) const {
       return std::optional<Text>(std::move(bytes));
     case Kind::kIconv: {
       Text out;
-      bool complete = false;
-      runiconv(converters_->in, bytes, out, complete);
-      if (!complete) return std::nullopt;
+      if (!runiconv(converters_->in, bytes, out).complete) return std::nullopt;
       return out;
     }
   }
@@ -147,8 +148,7 @@ Charset::Encoded Charset::encode(std::string_view text) const {
     }
     case Kind::kIconv: {
       Encoded result{std::string(), 0};
-      bool complete = false;
-      result.used = runiconv(converters_->out, text, result.bytes, complete);
+      result.used = runiconv(converters_->out, text, result.bytes).used;
       return result;
     }
   }
@@ -178,50 +178,6 @@ std::string Charset::encodelossy(std::string_view text) const {
     window = kLossyWindow;
   }
   return out;
-}
-
-bool validutf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* end = p + bytes.size();
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        p += 8;
-        continue;
-      }
-    }
-    unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    // The second byte's range depends on the lead; it rules out overlongs, surrogates
-    // and code points above U+10FFFF. Later bytes are plain continuation bytes.
-    std::size_t length;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (static_cast<std::size_t>(end - p) < length) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (std::size_t i = 2; i < length; ++i) {
-      if (p[i] < 0x80 || p[i] > 0xBF) return false;
-    }
-    p += length;
-  }
-  return true;
 }
 
 }  // namespace quellstrom::engine

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/types.h"
+#include "types/types.h"
 
 namespace quellstrom::engine {
 
@@ -51,10 +51,6 @@ class Charset {
   Kind kind_;
   std::shared_ptr<Converters> converters_;
 };  // class Charset
-
-// True when `bytes` is strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF
-// and no sequence cut short. Linear, with an eight-byte step over ASCII runs.
-bool validutf8(std::string_view bytes);
 
 }  // namespace quellstrom::engine
 

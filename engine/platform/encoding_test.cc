@@ -12,48 +12,6 @@ namespace {
 
 using testing::faultof;
 
-// --- UTF-8 validation ---
-
-TEST(ValidUtf8, AcceptsEveryFormAtItsBounds) {
-  const char* const kCases[] = {
-      "",
-      "plain ascii, longer than one eight-byte step",
-      "\x7f",
-      "\xc2\x80",          // U+0080
-      "\xdf\xbf",          // U+07FF
-      "\xe0\xa0\x80",      // U+0800
-      "\xed\x9f\xbf",      // U+D7FF, just below the surrogates
-      "\xee\x80\x80",      // U+E000, just above them
-      "\xef\xbf\xbf",      // U+FFFF
-      "\xf0\x90\x80\x80",  // U+10000
-      "\xf4\x8f\xbf\xbf",  // U+10FFFF
-      ("12345678\xc3\xa9"
-       "abcdefgh\xe2\x82\xac"),  // multi-byte after ASCII runs
-  };
-  for (const char* bytes : kCases) EXPECT_TRUE(validutf8(bytes)) << bytes;
-}
-
-TEST(ValidUtf8, RefusesMalformedSequences) {
-  const std::string kCases[] = {
-      "\x80",              // a lone continuation byte
-      "\xc0\x80",          // overlong U+0000
-      "\xc1\xbf",          // overlong U+007F
-      "\xe0\x9f\xbf",      // overlong U+07FF
-      "\xf0\x8f\xbf\xbf",  // overlong U+FFFF
-      "\xed\xa0\x80",      // U+D800
-      "\xed\xbf\xbf",      // U+DFFF
-      "\xf4\x90\x80\x80",  // U+110000
-      "\xf5\x80\x80\x80",  // no lead byte past 0xF4
-      "\xff",
-      "\xe2\x82",                  // cut short at the end
-      "abcdefgh\xe2",              // cut short after an ASCII run
-      "\xe2\x82\x41",              // a third byte that is no continuation
-      "\xf0\x90\x80",              // four-byte form cut short
-      std::string("ok\0\xc3", 4),  // NUL is fine, the cut-short pair is not
-  };
-  for (const std::string& bytes : kCases) EXPECT_FALSE(validutf8(bytes)) << bytes;
-}
-
 // --- The three kinds of set ---
 
 struct EncodeCase {

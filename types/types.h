@@ -4,11 +4,11 @@
 // pointers, so a command that builds the next state from the last one copies handles,
 // not rooms; equality first asks whether two handles share their body and only then
 // compares fields, in declaration order.
-#ifndef QUELLSTROM_ENGINE_TYPES_H_
-#define QUELLSTROM_ENGINE_TYPES_H_
+#ifndef QUELLSTROM_TYPES_TYPES_H_
+#define QUELLSTROM_TYPES_TYPES_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,29 +16,28 @@
 #include <variant>
 #include <vector>
 
-namespace quellstrom::engine {
+namespace quellstrom {
 
 // A sequence of code points U+0000 to U+10FFFF, surrogates included, held as UTF-8 in
 // which a surrogate is encoded like any other code point (three bytes). Two texts are
 // equal exactly when their code points are, and byte order is code-point order.
 using Text = std::string;
 
-// A fault that ends the game: raised once, where it is found, with the whole message
-// that follows "program: " on standard error. Only main catches it.
-class Fault : public std::exception {
- public:
-  explicit Fault(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& message() const { return message_; }
-
- private:
-  std::string message_;
-};  // class Fault
-
 // Declaration order fixes equality, the save text and the reader: keep it.
 enum class Direction : std::uint8_t { North, East, West, South };
 enum class Item : std::uint8_t { Box, Hat, Baby, Whistle };
 enum class Portal : std::uint8_t { Blue, Orange };
+
+// The number of values of an enumeration above, one past its last; tables indexed by
+// value are sized by it.
+template <class E>
+inline constexpr std::size_t kValues = 0;
+template <>
+inline constexpr std::size_t kValues<Direction> = static_cast<std::size_t>(Direction::South) + 1;
+template <>
+inline constexpr std::size_t kValues<Item> = static_cast<std::size_t>(Item::Whistle) + 1;
+template <>
+inline constexpr std::size_t kValues<Portal> = static_cast<std::size_t>(Portal::Orange) + 1;
 
 // The display name: the constructor's name exactly ("North", "Box", "Blue").
 std::string_view show(Direction d);
@@ -59,36 +58,24 @@ using Exit = std::pair<Direction, Text>;  // a direction and the name of the roo
 using Exits = std::vector<Exit>;
 
 // A room record: `name`, `desc`, `exits`. A handle to a shared immutable body, cheap to
-// copy. A room can also stand for a failure that has not shown yet (a step into a room
-// that cannot be found): it then raises its fault when any field is read or it is compared.
+// copy.
 class Room {
  public:
   Room(Text name, Text desc, Exits exits);
 
-  // A room whose computation failed; every use raises Fault(message).
-  static Room failed(std::string message);
-
-  const Text& name() const { return body().name; }
-  const Text& desc() const { return body().desc; }
-  const Exits& exits() const { return body().exits; }
-
-  // True for a room made by failed(); such a room raises on any other use.
-  bool pending() const { return node_->fault != nullptr; }
-  // Raises the pending fault, if there is one.
-  void force() const;
+  const Text& name() const { return node_->name; }
+  const Text& desc() const { return node_->desc; }
+  const Exits& exits() const { return node_->exits; }
 
   // Structural: name, then desc, then exits; a shared body is equal without a look.
-  friend bool operator==(const Room& a, const Room& b);
+  friend bool operator==(const Room& a, const Room& b) noexcept;
 
  private:
   struct Body {
     Text name;
     Text desc;
     Exits exits;
-    std::shared_ptr<const std::string> fault;  // set only on a failed room
   };
-  explicit Room(std::shared_ptr<const Body> node) : node_(std::move(node)) {}
-  const Body& body() const;
 
   std::shared_ptr<const Body> node_;
 };  // class Room
@@ -177,6 +164,6 @@ struct Gamestate {
   bool operator==(const Gamestate&) const = default;
 };
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom
 
-#endif  // QUELLSTROM_ENGINE_TYPES_H_
+#endif  // QUELLSTROM_TYPES_TYPES_H_

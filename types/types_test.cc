@@ -1,12 +1,12 @@
 // Tests of the value types: structural equality, display names and the room index.
-#include "engine/types.h"
+#include "types/types.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace quellstrom::engine {
+namespace quellstrom {
 namespace {
 
 Room hall() { return Room("Hall", "A hall.", {{Direction::North, "Yard"}}); }
@@ -83,33 +83,21 @@ TEST(EqualityTest, Gamestates) {
   EXPECT_TRUE(base != moved);
 }
 
-// A command that keeps a field shares it; the shared body is equal without a field test,
-// and a copy built apart still compares by its fields.
-TEST(EqualityTest, SharedAndSeparateBodies) {
+// Equality is structural whether two values share their body (a command that keeps a
+// field copies its handle) or were built apart. The shortcut taken on a shared body
+// changes no result, only the cost, so no test can see it: the engine benchmark's
+// commands over a million rooms, whose states share one room list, measure it.
+TEST(EqualityTest, SharedAndSeparateBodiesAlike) {
   const Room a = hall();
   const Room b = a;
   EXPECT_EQ(a, b);
   EXPECT_EQ(a, hall());
-}
-
-// A failed room raises its fault when it is read or compared, never before.
-TEST(FailedRoomTest, RaisesOnUse) {
-  const Room pending = Room::failed("No room named Ghost");
-  EXPECT_TRUE(pending.pending());
-  EXPECT_FALSE(hall().pending());
-  const auto message = [](auto&& use) -> std::string {
-    try {
-      use();
-    } catch (const Fault& fault) {
-      return fault.message();
-    }
-    return "no fault";
-  };
-  EXPECT_EQ(message([&] { (void)pending.name(); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { (void)pending.exits(); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { (void)(hall() == pending); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { (void)(pending == pending); }), "No room named Ghost");
-  EXPECT_EQ(message([&] { hall().force(); }), "no fault");
+  const Gamestate state = statewith({hall()}, 5);
+  const Gamestate copy = state;
+  EXPECT_EQ(copy, state);
+  EXPECT_EQ(statewith({hall()}, 5), state);
+  EXPECT_EQ(copy.rooms, Roomlist({hall()}));
+  EXPECT_NE(copy.rooms, Roomlist({hall(), hall()}));
 }
 
 TEST(DisplayNameTest, ShowShowsPrecAndShowList) {
@@ -164,4 +152,4 @@ TEST(RoomlistTest, FindsEveryRoomOfALargeList) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom

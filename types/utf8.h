@@ -1,17 +1,17 @@
-// Code points read from and written to the UTF-8 form of Text, and the white space
-// between words and between the tokens of a save text.
+// Code points read from and written to the UTF-8 form of Text, and the checks of whole
+// texts built on the same decoder.
 //
 // Text holds surrogates U+D800..U+DFFF in three bytes like any other code point, so this
 // is UTF-8 without the surrogate rule; overlong forms and values above U+10FFFF are still
 // no code point. Inline: the save-text lexer decodes every character through it.
-#ifndef QUELLSTROM_ENGINE_UTF8_H_
-#define QUELLSTROM_ENGINE_UTF8_H_
+#ifndef QUELLSTROM_TYPES_UTF8_H_
+#define QUELLSTROM_TYPES_UTF8_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace quellstrom::engine {
+namespace quellstrom {
 
 // Stands for a byte that begins no well-formed sequence; no table holds it.
 inline constexpr char32_t kNotacode = 0xFFFFFFFF;
@@ -74,15 +74,14 @@ inline void encode(char32_t code, std::string& out) {
   }
 }
 
-// True for the 23 characters that separate words at the console and tokens in a save
-// text: U+0009..U+000D, U+0020, U+00A0, U+1680, U+180E, U+2000..U+200A, U+202F, U+205F,
-// U+3000. U+0085, U+2028 and U+2029 are not among them.
-inline bool iswhite(char32_t code) {
-  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0xA0 || code == 0x1680 ||
-         code == 0x180E || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F ||
-         code == 0x3000;
-}
+// True when the whole of `bytes` decodes code point by code point as decodefirst reads
+// them, surrogates included: the form of Text. Linear, eight bytes at a step over ASCII.
+bool validtext(std::string_view bytes);
 
-}  // namespace quellstrom::engine
+// True when `bytes` is strict UTF-8: as validtext, and no surrogate, which no character
+// set can encode.
+bool validutf8(std::string_view bytes);
 
-#endif  // QUELLSTROM_ENGINE_UTF8_H_
+}  // namespace quellstrom
+
+#endif  // QUELLSTROM_TYPES_UTF8_H_
