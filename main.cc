@@ -11,10 +11,10 @@
 
 #include "engine/game.h"
 #include "engine/io.h"
-#include "engine/platform/console.h"
-#include "engine/platform/encoding.h"
-#include "engine/platform/random.h"
-#include "engine/platform/savefile.h"
+#include "platform/console.h"
+#include "platform/encoding.h"
+#include "platform/random.h"
+#include "platform/savefile.h"
 #include "types/fault.h"
 
 namespace {
@@ -29,6 +29,7 @@ std::string_view programname(const char* argv0) {
 
 int main(int, char** argv) {
   namespace engine = quellstrom::engine;
+  namespace platform = quellstrom::platform;
   // Ctrl-C ends the game by the signal itself, with nothing printed.
   std::signal(SIGINT, SIG_DFL);
   // A reader that has gone is an output failure, worded like any other, not a silent end.
@@ -36,13 +37,13 @@ int main(int, char** argv) {
   // Made now, so running out of memory later needs none to be told.
   const std::string outofmemory = std::string(programname(argv[0])) + ": out of memory\n";
   std::setlocale(LC_ALL, "");
-  std::optional<engine::Charset> charset;
+  std::optional<platform::Charset> charset;
   try {
     try {
-      charset.emplace(engine::Charset::current());
-      engine::Fdconsole console(STDIN_FILENO, STDOUT_FILENO, *charset);
-      engine::Savefile store(*charset);
-      engine::Io io{console, engine::processrandom(), store};
+      charset.emplace(platform::Charset::current());
+      platform::Fdconsole console(STDIN_FILENO, STDOUT_FILENO, *charset);
+      platform::Savefile store(*charset);
+      engine::Io io{console, platform::processrandom(), store};
       engine::play(io);
     } catch (const quellstrom::Fault& fault) {
       // argv[0] is already in the locale's bytes; the message is internal text.
@@ -50,12 +51,12 @@ int main(int, char** argv) {
       line += ": ";
       line += charset ? charset->encodelossy(fault.message()) : fault.message();
       line += '\n';
-      engine::writeall(STDERR_FILENO, line);
+      platform::writeall(STDERR_FILENO, line);
       return 1;
     }
   } catch (const std::bad_alloc&) {
     // Also reached when the failure line above cannot be built.
-    engine::writeall(STDERR_FILENO, outofmemory);
+    platform::writeall(STDERR_FILENO, outofmemory);
     return 1;
   }
   return 0;

@@ -20,8 +20,8 @@
 #include "bench/summary.h"
 #include "engine/game.h"
 #include "engine/io.h"
-#include "engine/platform/encoding.h"
 #include "engine/world.h"
+#include "platform/encoding.h"
 #include "types/types.h"
 
 namespace quellstrom::engine {
@@ -251,7 +251,7 @@ void BM_IndexChosenNames(benchmark::State& state) { buildindex(state, chosenname
 BENCHMARK(BM_IndexChosenNames)->Unit(benchmark::kMillisecond);
 
 // A room name of kUnshown CJK characters, none of which ISO-8859-1 or ASCII can encode.
-void lossy(benchmark::State& state, const Charset& charset) {
+void lossy(benchmark::State& state, const platform::Charset& charset) {
   Text name;
   for (int i = 0; i < kUnshown; ++i) name += "\xE4\xB8\x80";
   const std::string expected = "No room named " + std::string(kUnshown, '?');
@@ -262,10 +262,12 @@ void lossy(benchmark::State& state, const Charset& charset) {
   }
 }
 
-void BM_FailureLineAscii(benchmark::State& state) { lossy(state, Charset("ANSI_X3.4-1968")); }
+void BM_FailureLineAscii(benchmark::State& state) {
+  lossy(state, platform::Charset("ANSI_X3.4-1968"));
+}
 BENCHMARK(BM_FailureLineAscii)->Unit(benchmark::kMillisecond);
 
-void BM_FailureLineIconv(benchmark::State& state) { lossy(state, Charset("ISO-8859-1")); }
+void BM_FailureLineIconv(benchmark::State& state) { lossy(state, platform::Charset("ISO-8859-1")); }
 BENCHMARK(BM_FailureLineIconv)->Unit(benchmark::kMillisecond);
 
 }  // namespace

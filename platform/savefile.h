@@ -9,8 +9,8 @@
 // made only where it keeps what the in-place write keeps (one link, the saver's own file,
 // its group, no extended attributes); anything else, and any refusal on the way, writes
 // in place through the descriptor that was opened and checked.
-#ifndef QUELLSTROM_ENGINE_PLATFORM_SAVEFILE_H_
-#define QUELLSTROM_ENGINE_PLATFORM_SAVEFILE_H_
+#ifndef QUELLSTROM_PLATFORM_SAVEFILE_H_
+#define QUELLSTROM_PLATFORM_SAVEFILE_H_
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "engine/io.h"
-#include "engine/platform/encoding.h"
+#include "platform/encoding.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 
 // The system calls a save goes through, each with the meaning and errno of its namesake.
 // Tests replace some of them to make a step fail or to act in the middle of a save.
@@ -51,7 +51,7 @@ struct Filecalls {
   static Filecalls system();
 };
 
-class Savefile : public Savestore {
+class Savefile : public engine::Savestore {
  public:
   // The save file in `directory` (the current directory by default), read in `charset`.
   // Messages always name the file "tarn7.savegame".
@@ -75,6 +75,6 @@ class Savefile : public Savestore {
   const Filecalls calls_;
 };  // class Savefile
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform
 
-#endif  // QUELLSTROM_ENGINE_PLATFORM_SAVEFILE_H_
+#endif  // QUELLSTROM_PLATFORM_SAVEFILE_H_

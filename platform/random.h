@@ -1,13 +1,13 @@
 // The random source: one splittable generator for the whole run, seeded from the clock.
-#ifndef QUELLSTROM_ENGINE_PLATFORM_RANDOM_H_
-#define QUELLSTROM_ENGINE_PLATFORM_RANDOM_H_
+#ifndef QUELLSTROM_PLATFORM_RANDOM_H_
+#define QUELLSTROM_PLATFORM_RANDOM_H_
 
 #include <cstdint>
 #include <optional>
 
 #include "engine/io.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 
 // SplitMix64: a generator that splits into two generators whose streams are independent.
 class Splitmix {
@@ -33,7 +33,7 @@ std::int64_t uniformin(Splitmix& generator, std::int64_t lo, std::int64_t hi);
 
 // The process-wide source. Its generator is made at the first draw and seeded from the
 // time of day and the processor time; every draw splits it and uses the half split off.
-class Clockrandom : public Random {
+class Clockrandom : public engine::Random {
  public:
   // A whole number drawn uniformly from lo..hi, both included; requires lo <= hi.
   std::int64_t uniform(std::int64_t lo, std::int64_t hi) override;
@@ -43,8 +43,8 @@ class Clockrandom : public Random {
 };  // class Clockrandom
 
 // The one Clockrandom of the run.
-Random& processrandom();
+engine::Random& processrandom();
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform
 
-#endif  // QUELLSTROM_ENGINE_PLATFORM_RANDOM_H_
+#endif  // QUELLSTROM_PLATFORM_RANDOM_H_

@@ -1,10 +1,10 @@
 // The wording of every failed system call.
-#include "engine/platform/syserror.h"
+#include "platform/syserror.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 
 std::string_view errorkind(int err) {
   switch (err) {
@@ -58,4 +58,4 @@ std::string syserror(std::string_view file, std::string_view operation, int err)
   return message;
 }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

@@ -1,6 +1,6 @@
 // Tests of the console over file descriptors, with memory files standing in for the
 // terminal.
-#include "engine/platform/console.h"
+#include "platform/console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 
 #include "engine/testing.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
-using testing::faultof;
+using engine::testing::faultof;
 
 constexpr const char* kEndOfFile = "<stdin>: hGetLine: end of file";
 constexpr const char* kBadBytes = "<stdin>: hGetLine: invalid argument (invalid byte sequence)";
@@ -266,4 +266,4 @@ TEST_F(ConsoleTest, AFullNonBlockingOutputIsWaitedFor) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

@@ -3,8 +3,8 @@
 // Internal text is UTF-8 in which a surrogate may stand as a three-byte sequence; no
 // character set can encode a surrogate. UTF-8 and ASCII are converted here directly, any
 // other set through iconv, always strictly: no transliteration and no replacement.
-#ifndef QUELLSTROM_ENGINE_PLATFORM_ENCODING_H_
-#define QUELLSTROM_ENGINE_PLATFORM_ENCODING_H_
+#ifndef QUELLSTROM_PLATFORM_ENCODING_H_
+#define QUELLSTROM_PLATFORM_ENCODING_H_
 
 #include <cstddef>
 #include <memory>
@@ -14,7 +14,7 @@
 
 #include "types/types.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 
 class Charset {
  public:
@@ -52,6 +52,6 @@ class Charset {
   std::shared_ptr<Converters> converters_;
 };  // class Charset
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform
 
-#endif  // QUELLSTROM_ENGINE_PLATFORM_ENCODING_H_
+#endif  // QUELLSTROM_PLATFORM_ENCODING_H_

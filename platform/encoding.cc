@@ -1,5 +1,5 @@
 // Strict conversion between internal text and the locale's character set.
-#include "engine/platform/encoding.h"
+#include "platform/encoding.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/platform/syserror.h"
+#include "platform/syserror.h"
 #include "types/chars.h"
 #include "types/fault.h"
 #include "types/utf8.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
 constexpr std::string_view kInternal = "UTF-8";
@@ -180,4 +180,4 @@ std::string Charset::encodelossy(std::string_view text) const {
   return out;
 }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

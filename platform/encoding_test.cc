@@ -1,5 +1,5 @@
 // Tests of the strict character-set conversions.
-#include "engine/platform/encoding.h"
+#include "platform/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 #include "engine/testing.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
-using testing::faultof;
+using engine::testing::faultof;
 
 // --- The three kinds of set ---
 
@@ -88,4 +88,4 @@ TEST(Charset, RefusesASetIconvDoesNotKnow) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

@@ -1,11 +1,11 @@
 // Waiting on a non-blocking descriptor: a read or write that would block is not a failure,
 // so every caller that meets EAGAIN waits here for the descriptor and tries again.
-#ifndef QUELLSTROM_ENGINE_PLATFORM_WAITREADY_H_
-#define QUELLSTROM_ENGINE_PLATFORM_WAITREADY_H_
+#ifndef QUELLSTROM_PLATFORM_WAITREADY_H_
+#define QUELLSTROM_PLATFORM_WAITREADY_H_
 
 #include <cerrno>
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 
 // True for the errno of a read or write on a non-blocking descriptor that has no data,
 // or no room, yet.
@@ -16,6 +16,6 @@ inline bool wouldblock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
 // errno set, only when poll(2) itself fails.
 bool waitready(int fd, short events);
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform
 
-#endif  // QUELLSTROM_ENGINE_PLATFORM_WAITREADY_H_
+#endif  // QUELLSTROM_PLATFORM_WAITREADY_H_

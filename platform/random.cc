@@ -1,11 +1,11 @@
 // The splittable generator and the clock-seeded source of the run.
-#include "engine/platform/random.h"
+#include "platform/random.h"
 
 #include <time.h>
 
 #include <bit>
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
 constexpr std::uint64_t kGoldenGamma = 0x9e3779b97f4a7c15ull;
@@ -71,9 +71,9 @@ std::int64_t Clockrandom::uniform(std::int64_t lo, std::int64_t hi) {
   return uniformin(half, lo, hi);
 }
 
-Random& processrandom() {
+engine::Random& processrandom() {
   static Clockrandom random;
   return random;
 }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

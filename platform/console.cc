@@ -1,5 +1,5 @@
 // The console over two file descriptors.
-#include "engine/platform/console.h"
+#include "platform/console.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/platform/syserror.h"
-#include "engine/platform/waitready.h"
+#include "platform/syserror.h"
+#include "platform/waitready.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
@@ -108,4 +108,4 @@ Text Fdconsole::getline() {
   return std::move(*line);
 }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

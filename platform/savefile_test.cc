@@ -1,12 +1,12 @@
 // Tests of the save slot on a real directory, with system calls made to fail on cue.
-#include "engine/platform/savefile.h"
+#include "platform/savefile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,10 +19,10 @@
 
 #include "engine/testing.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
-using testing::faultof;
+using engine::testing::faultof;
 
 constexpr const char* kSave = "tarn7.savegame";
 constexpr int kNobody = 65534;
@@ -393,7 +393,9 @@ TEST_F(SavefileTest, ARefusedReplacementWritesInPlace) {
        }},
       {"a name too long",
        [](Filecalls& c) {
-         c.linkat = [](int, const char*, int, const char*, int) { return errno = ENAMETOOLONG, -1; };
+         c.linkat = [](int, const char*, int, const char*, int) {
+           return errno = ENAMETOOLONG, -1;
+         };
        }},
       {"too many links",
        [](Filecalls& c) {
@@ -674,4 +676,4 @@ TEST_F(SavefileTest, ASignalDuringTheSaveRemovesTheTemporaryFile) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

@@ -1,17 +1,17 @@
 // The console over two file descriptors: lines in, pieces of text out.
-#ifndef QUELLSTROM_ENGINE_PLATFORM_CONSOLE_H_
-#define QUELLSTROM_ENGINE_PLATFORM_CONSOLE_H_
+#ifndef QUELLSTROM_PLATFORM_CONSOLE_H_
+#define QUELLSTROM_PLATFORM_CONSOLE_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "engine/io.h"
-#include "engine/platform/encoding.h"
+#include "platform/encoding.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 
-class Fdconsole : public Console {
+class Fdconsole : public engine::Console {
  public:
   // Reads lines from `in` and writes to `out`, both in `charset`. The descriptors stay
   // open and owned by the caller.
@@ -45,6 +45,6 @@ class Fdconsole : public Console {
 // the first failure, or 0.
 int writeall(int fd, std::string_view bytes);
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform
 
-#endif  // QUELLSTROM_ENGINE_PLATFORM_CONSOLE_H_
+#endif  // QUELLSTROM_PLATFORM_CONSOLE_H_

@@ -1,9 +1,9 @@
 // Waiting on a non-blocking descriptor.
-#include "engine/platform/waitready.h"
+#include "platform/waitready.h"
 
 #include <poll.h>
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 
 bool waitready(int fd, short events) {
   for (;;) {
@@ -14,4 +14,4 @@ bool waitready(int fd, short events) {
   }
 }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

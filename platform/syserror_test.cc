@@ -1,11 +1,11 @@
 // Tests of the wording of failed system calls.
-#include "engine/platform/syserror.h"
+#include "platform/syserror.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
 TEST(Syserror, NamesTheKindOfEachErrno) {
@@ -53,4 +53,4 @@ TEST(Syserror, WordsFileOperationKindAndSystemText) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

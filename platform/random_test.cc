@@ -1,5 +1,5 @@
 // Tests of the splittable generator and the uniform draw.
-#include "engine/platform/random.h"
+#include "platform/random.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
@@ -105,4 +105,4 @@ TEST(Clockrandom, TwoRunsDrawDifferently) {
 }
 
 }  // namespace
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform

@@ -8,7 +8,7 @@
 // Last, either a new file in that directory takes the old one's name by a rename, or the
 // text is written in place through the opened descriptor. Nothing is ever removed but a
 // temporary file this save made.
-#include "engine/platform/savefile.h"
+#include "platform/savefile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,10 +23,10 @@
 #include <optional>
 #include <utility>
 
-#include "engine/platform/syserror.h"
-#include "engine/platform/waitready.h"
+#include "platform/syserror.h"
+#include "platform/waitready.h"
 
-namespace quellstrom::engine {
+namespace quellstrom::platform {
 namespace {
 
 constexpr std::string_view kName = "tarn7.savegame";
@@ -53,9 +53,7 @@ auto retry(Call call) {
 
 // Faults of room on the disk or of the disk itself: reported, since writing in place
 // would meet them too and would lose the old save besides.
-bool capacityfault(int err) {
-  return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO;
-}
+bool capacityfault(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO; }
 
 bool samefile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -233,8 +231,8 @@ class Save {
       if (place.err == 0 && place.entry && !maywriteover(place.dir.fd(), *place.entry))
         fail("openFile", EACCES);
       Handle file(calls_, retry([&] {
-                    return calls_.openat(start.fd(), kName.data(),
-                                         O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+                    return calls_.openat(start.fd(), kName.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC,
+                                         0);
                   }));
       if (file.open()) return overexisting(place, file);
       if (errno != ENOENT) fail("openFile", errno);
@@ -261,12 +259,9 @@ class Save {
   // the kernel would; each hop is relative to the directory of the link.
   Place locate(const Handle& start) {
     Place place{Handle(calls_, retry([&] {
-                         return calls_.openat(start.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC,
-                                              0);
+                         return calls_.openat(start.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
                        })),
-                std::string(kName),
-                std::nullopt,
-                0};
+                std::string(kName), std::nullopt, 0};
     auto refuse = [&place](int err) {
       place.err = err;
       return std::move(place);
@@ -296,8 +291,8 @@ class Save {
       if (target.empty()) return refuse(ENOENT);
       std::size_t slash = target.rfind('/');
       std::string parent = slash == std::string::npos ? "."
-                           : slash == 0              ? "/"
-                                                     : target.substr(0, slash);
+                           : slash == 0               ? "/"
+                                                      : target.substr(0, slash);
       std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
       // A link to a directory ("dir/", ".", "..") names no file to write.
       if (base.empty() || base == "." || base == "..") return refuse(EISDIR);
@@ -351,8 +346,8 @@ class Save {
     if (!fstatfd(file.fd(), st)) fail("hPutStr", errno);
     if (!S_ISREG(st.st_mode)) return writeinplace(file, false);
     // Rename only where the new file keeps all that writing in place keeps.
-    bool keeps = place.err == 0 && place.entry && samefile(*place.entry, st) &&
-                 st.st_nlink == 1 && st.st_uid == ::geteuid() && calls_.xattrsize(file.fd()) == 0;
+    bool keeps = place.err == 0 && place.entry && samefile(*place.entry, st) && st.st_nlink == 1 &&
+                 st.st_uid == ::geteuid() && calls_.xattrsize(file.fd()) == 0;
     if (keeps && replace(place, st) == Outcome::kDone) return;  // a late close is no failure
     writeinplace(file, true);
   }
@@ -461,9 +456,10 @@ class Save {
   // Opens `made` as an unnamed file in its directory where the file system makes one,
   // else under a short random name; on failure `made.err` holds the errno.
   void makefile(Newfile& made, mode_t mode) {
-    made.file = Handle(calls_, retry([&] {
-                         return calls_.openat(made.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-                       }));
+    made.file =
+        Handle(calls_, retry([&] {
+                 return calls_.openat(made.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+               }));
     if (made.file.open()) return;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       made.err = errno;
@@ -527,8 +523,9 @@ class Save {
   // Links the unnamed file `fd` in as `name` in `dir`.
   int linkunnamed(int fd, int dir, const char* name) {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (retry([&] { return calls_.linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW); }) ==
-        0)
+    if (retry([&] {
+          return calls_.linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW);
+        }) == 0)
       return 0;
     if (errno != ENOENT) return errno;
     // Without /proc, the kernel links a descriptor itself for a privileged process.
@@ -641,4 +638,4 @@ Text Savefile::read() {
 
 void Savefile::write(std::string_view text) { Save(calls_, directory_, text).run(); }
 
-}  // namespace quellstrom::engine
+}  // namespace quellstrom::platform
