@@ -105,35 +105,37 @@ class Parser {
     return static_cast<std::int64_t>(*value);
   }
 
-  // text := "("^k (Literal | "[" [character {"," character}] "]") ")"^k
+  // text := "("^k (Literal | characters) ")"^k
+  // The one return hands `out` back in place: a state holds three texts per room.
   std::optional<Text> text() {
     const std::size_t k = lex_.takerun('(');
-    std::optional<Text> out;
-    const int first = lex_.peek();
-    if (first == '"') {
-      out = lex_.taketext();
-      if (!out) return std::nullopt;
-    } else if (lex_.testnext('[')) {
-      out.emplace();
-      if (!characters(*out)) return std::nullopt;
-      multiply(k + 1);
-    } else {
-      return std::nullopt;
-    }
-    if (!testclose(k)) return std::nullopt;
+    std::optional<Text> out = lex_.peek() == '"' ? lex_.taketext() : characters(k);
+    if (out && !testclose(k)) out.reset();
     return out;
   }
 
-  // characters := "]" | character {"," character} "]", after the "["
-  bool characters(Text& out) {
-    if (lex_.testnext(']')) return true;
-    do {
-      const std::size_t k = lex_.takerun('(');
-      const char32_t c = lex_.takechar();
-      if (c == kNotacode || !testclose(k)) return false;
-      encode(c, out);
-    } while (lex_.testnext(','));
-    return lex_.testnext(']');
+  // characters := "[" [character {"," character}] "]", inside the k "(" of its text
+  std::optional<Text> characters(std::size_t k) {
+    std::optional<Text> out;
+    if (!lex_.testnext('[')) return out;
+    out.emplace();
+    if (!lex_.testnext(']')) {
+      do {
+        const std::size_t inner = lex_.takerun('(');
+        const char32_t c = lex_.takechar();
+        if (c == kNotacode || !testclose(inner)) {
+          out.reset();
+          return out;
+        }
+        encode(c, *out);
+      } while (lex_.testnext(','));
+      if (!lex_.testnext(']')) {
+        out.reset();
+        return out;
+      }
+    }
+    multiply(k + 1);
+    return out;
   }
 
   // list := "("^k "[" [element {"," element}] "]" ")"^k
