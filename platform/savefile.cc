@@ -55,6 +55,11 @@ auto retry(Call call) {
 // would meet them too and would lose the old save besides.
 bool capacityfault(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO; }
 
+// fstat(2) through the calls: an open descriptor, O_PATH ones too.
+bool statfd(const Filecalls& calls, int fd, struct stat& st) {
+  return calls.fstatat(fd, "", &st, AT_EMPTY_PATH) == 0;
+}
+
 bool samefile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -196,7 +201,7 @@ class Newfile {
     if (!name.empty()) {
       struct stat mine, there;
       Holdsignals hold;
-      if (calls_.fstatat(file.fd(), "", &mine, AT_EMPTY_PATH) == 0 &&
+      if (statfd(calls_, file.fd(), mine) &&
           calls_.fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
           samefile(mine, there)) {
         calls_.unlinkat(dir, name.c_str(), 0);
@@ -252,8 +257,6 @@ class Save {
     if (!dir.open()) fail("openFile", errno);
     return dir;
   }
-
-  bool fstatfd(int fd, struct stat& st) { return calls_.fstatat(fd, "", &st, AT_EMPTY_PATH) == 0; }
 
   // The save file's name followed link by link from `start`, following a link only where
   // the kernel would; each hop is relative to the directory of the link.
@@ -315,7 +318,7 @@ class Save {
   // follower's own or the directory owner's.
   bool mayfollow(int dir, const struct stat& link) {
     struct stat d;
-    if (!fstatfd(dir, d)) return false;
+    if (!statfd(calls_, dir, d)) return false;
     if ((d.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
     if (level("protected_symlinks") == 0) return true;
     return link.st_uid == ::geteuid() || link.st_uid == d.st_uid;
@@ -325,7 +328,7 @@ class Save {
   // directory that others may write, unless the directory is that user's too.
   bool maywriteover(int dir, const struct stat& file) {
     struct stat d;
-    if (!fstatfd(dir, d) || !(d.st_mode & S_ISVTX)) return true;
+    if (!statfd(calls_, dir, d) || !(d.st_mode & S_ISVTX)) return true;
     int protect;
     if (S_ISREG(file.st_mode)) {
       protect = level("protected_regular");
@@ -343,7 +346,7 @@ class Save {
   // led before the open.
   void overexisting(const Place& place, Handle& file) {
     struct stat st;
-    if (!fstatfd(file.fd(), st)) fail("hPutStr", errno);
+    if (!statfd(calls_, file.fd(), st)) fail("hPutStr", errno);
     if (!S_ISREG(st.st_mode)) return writeinplace(file, false);
     // Rename only where the new file keeps all that writing in place keeps.
     bool keeps = place.err == 0 && place.entry && samefile(*place.entry, st) && st.st_nlink == 1 &&
@@ -360,7 +363,7 @@ class Save {
       return Outcome::kRefused;
     }
     struct stat mine;
-    if (!fstatfd(made.file.fd(), mine) ||
+    if (!statfd(calls_, made.file.fd(), mine) ||
         (mine.st_gid != old.st_gid && calls_.fchgrp(made.file.fd(), old.st_gid) != 0) ||
         retry([&] { return calls_.fchmod(made.file.fd(), old.st_mode & kPermissionBits); }) != 0) {
       made.discard();
@@ -421,7 +424,7 @@ class Save {
                 }));
     if (!file.open()) fail("openFile", errno);
     struct stat st;
-    writeinplace(file, fstatfd(file.fd(), st) && S_ISREG(st.st_mode));
+    writeinplace(file, statfd(calls_, file.fd(), st) && S_ISREG(st.st_mode));
   }
 
   // Empties a regular file first and syncs it after, so a fault shown only by the sync is
@@ -613,7 +616,7 @@ Text Savefile::read() {
   // without a second allocation; anything else grows by doubling.
   struct stat st;
   std::size_t expected = kReadChunk;
-  if (calls_.fstatat(file.fd(), "", &st, AT_EMPTY_PATH) == 0 && S_ISREG(st.st_mode))
+  if (statfd(calls_, file.fd(), st) && S_ISREG(st.st_mode))
     expected = static_cast<std::size_t>(st.st_size) + 1;
   std::string bytes(expected, '\0');
   std::size_t used = 0;
